@@ -1,0 +1,45 @@
+# A component is a folder whose sources are gathered by glob, so that adding a file needs no edit here.
+# Each component compiles once into an object library; a static library of the same objects serves the
+# tests, and the shared libraries are assembled from the objects.
+function(tarvel_collect_sources out)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND all ${found})
+  endforeach()
+  if(NOT all)
+    set(stub ${CMAKE_BINARY_DIR}/empty_component.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// placeholder for a component without sources yet\n")
+    endif()
+    list(APPEND all ${stub})
+  endif()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# tarvel_component(NAME dirs... DEPS targets...): NAME_obj (objects) and NAME (static library).
+function(tarvel_component name)
+  cmake_parse_arguments(arg "" "" "DIRS;DEPS;OPTIONS" ${ARGN})
+  tarvel_collect_sources(srcs ${arg_DIRS})
+  add_library(${name}_obj OBJECT ${srcs})
+  target_include_directories(${name}_obj PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name}_obj PRIVATE ${arg_OPTIONS})
+  target_link_libraries(${name}_obj PRIVATE tarvel_warnings PUBLIC tarvel_sanitize ${arg_DEPS})
+  add_library(${name} STATIC $<TARGET_OBJECTS:${name}_obj>)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC tarvel_sanitize ${arg_DEPS})
+endfunction()
+
+# One test executable per test folder; every test runs in its own process (gtest_discover_tests),
+# because some module state lives once per process by design.
+function(tarvel_test_folder name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE tarvel_warnings tarvel_sanitize GTest::gtest_main GTest::gmock ${ARGN})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${TARVEL_TEST_ENVIRONMENT}")
+endfunction()
