@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "win/Window.h"
+
+namespace win {
+
+// The dialog template every dialog of the module starts from: an empty popup with a system menu,
+// 316 x 183 dialog units of the 8-point dialog font (474 x 297 pixels); dialogs size themselves when
+// they initialise.
+constexpr gfx::Size kDialogTemplateSize{474, 297};
+constexpr std::uint32_t kDialogTemplateStyle = Style::Popup | Style::SysMenu | Style::ClipChildren;
+
+// The base of dialogs. A dialog receives Create, then InitDialog, from either of:
+// - RunModal: the dialog is owned by `owner`, whose top-level window is disabled while the nested loop
+//   runs; the loop keeps serving posted messages, timers and dispatch-queue tasks until EndDialog. The
+//   dialog is shown after InitDialog (if it did not show itself), destroyed when the loop ends, and
+//   RunModal returns the EndDialog result (-1 when it could not be created).
+// - CreateModeless: the dialog is created hidden (InitDialog may show it) and lives until destroyed.
+//   EndDialog on a modeless dialog hides it and records the result.
+class Dialog : public Window {
+ public:
+  int RunModal(WindowHandle owner,
+               const Rect& rect = {0, 0, kDialogTemplateSize.width, kDialogTemplateSize.height});
+  WindowHandle CreateModeless(WindowHandle owner, const Rect& rect = {0, 0, kDialogTemplateSize.width,
+                                                                      kDialogTemplateSize.height});
+  bool EndDialog(int result);
+
+  bool IsRunningModal() const { return modal_ && !ended_; }
+  std::optional<int> DialogResult() const { return result_; }
+
+ protected:
+  // Close ends the dialog with 2 (cancel); everything else as Window.
+  Result DefaultProcessing(const Message& m) override;
+
+ private:
+  bool modal_ = false;
+  bool ended_ = false;
+  std::optional<int> result_;
+};
+
+}  // namespace win

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace win {
+
+// Milliseconds on the run loop's clock.
+using Millis = std::int64_t;
+
+// The UI thread's run loop. One per process (the window system has one UI thread): the thread that first
+// calls Get() is the UI thread. Each turn serves, in this order: posted messages and tasks, due timers,
+// then, when nothing else is ready, the paint pass, the composition of the screen and idle tasks.
+//
+// The clock is real time for the interactive host, or a virtual clock for tests and scenarios: virtual
+// time moves only by AdvanceBy, which fires the due timers in order of their due times.
+class RunLoop {
+ public:
+  static RunLoop& Get();
+
+  // Clock.
+  void UseVirtualClock();  // starts at 0; switch before any timer is set
+  void UseRealClock();
+  bool IsVirtual() const;
+  Millis Now() const;
+
+  // Runs until Quit (the outermost loop of a program). Returns the Quit code.
+  int Run();
+  void Quit(int code = 0);
+  // Runs nested turns until `done` is true (modal loops use it). Serves everything a turn serves.
+  void RunUntil(const std::function<bool()>& done);
+  // Serves every ready message, task, timer, paint and idle task, without waiting. Returns after a turn
+  // that found nothing to do.
+  void RunUntilIdle();
+  // Virtual clock: moves time forward by `ms`, firing due timers in order (each at its due time, with
+  // the loop served between them), then serves the loop until idle. On the real clock: runs for `ms`.
+  void AdvanceBy(Millis ms);
+
+  // Thread-safe: a task for the UI thread, run in posting order with posted messages.
+  void PostTask(std::function<void()> task);
+  // Thread-safe: a task run when the innermost loop has nothing else to do (after painting). Tests and
+  // scenarios queue their steps this way so that they also run inside a modal loop.
+  void PostIdleTask(std::function<void()> task);
+  // Thread-safe: wakes a waiting loop (for sources that keep their own queue).
+  void WakeUp();
+
+  // Another queue that the loop drains every turn (the main dispatch queue): `drain` runs the queued
+  // work and returns true when it ran something. Registered once; the source wakes the loop with WakeUp.
+  void AddTaskSource(std::function<bool()> drain);
+
+  // How deep the modal loops are nested (0 in the outermost loop).
+  int NestingDepth() const;
+
+  // A back end that delivers events from a file descriptor (the X11 connection): `ready` runs on the UI
+  // thread whenever the descriptor is readable, and once per turn so buffered events are not missed.
+  void WatchDescriptor(int fd, std::function<void()> ready);
+  void UnwatchDescriptor(int fd);
+
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+ private:
+  RunLoop();
+  ~RunLoop();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace win

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gfx/Colour.h"
+#include "gfx/Rect.h"
+#include "win/WindowHandle.h"
+
+namespace gfx {
+class Surface;
+}
+
+namespace win {
+
+enum class MouseButton { Left, Right };
+
+struct KeyEvent {
+  unsigned keySym = 0;  // X11 key symbol (XK_*), also used by the headless driver
+  bool down = true;
+  std::string text;  // UTF-8 text the key produces, if any
+};
+
+// Where the composed screen goes. The headless back end keeps it in memory (screenshots); the X11 back
+// end shows it in a real window and feeds the mouse into the same input code as the UI driver.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Called after each composition with the part of the screen that changed.
+  virtual void Present(const gfx::Surface& screen, const gfx::Rect& changed) = 0;
+  virtual void ScreenResized(gfx::Size) {}
+};
+
+// The screen: the surface that the windows are composed onto (parent first, then its children in
+// z-order, top-level windows in z-order with owned popups above their owners, window regions clipping),
+// and the entry for input in screen coordinates.
+class Screen {
+ public:
+  static Screen& Get();
+
+  void SetSize(gfx::Size size);  // default 1280 x 800
+  gfx::Size GetSize() const;
+  void SetDesktopColour(gfx::Colour colour);  // shown where no window is
+  // Replaces the back end (the headless one is the default). Presents the whole screen to it.
+  void SetBackend(std::unique_ptr<Backend> backend);
+  Backend* GetBackend() const;
+
+  // Composes what changed since the last composition and presents it. The run loop calls this after
+  // its paint pass; the screenshot functions call it first.
+  void Compose();
+  const gfx::Surface& Surface();  // the composed screen, up to date
+
+  // Screenshots to PNG: the whole screen, or one window with everything composed above it inside its
+  // rectangle (children, popups over it), as the user sees it. False when the window is gone or the
+  // file cannot be written.
+  bool WriteScreenshot(const std::string& pngPath);
+  bool WriteWindowScreenshot(WindowHandle window, const std::string& pngPath);
+  // The pixels of a window's rectangle as composed (null when the window is gone).
+  std::unique_ptr<gfx::Surface> CaptureWindow(WindowHandle window);
+  // The composed colour at a screen point (0xAARRGGBB).
+  std::uint32_t PixelAt(gfx::Point screenPoint);
+
+  // Input in screen coordinates. Mouse input goes to the capture window, else to the deepest visible
+  // window under the point; it is dropped when that window or one of its parents is disabled.
+  void MouseMove(gfx::Point screenPoint);
+  void MouseDown(gfx::Point screenPoint, MouseButton button = MouseButton::Left);
+  void MouseUp(gfx::Point screenPoint, MouseButton button = MouseButton::Left);
+  // The pointer left the screen (the X11 window): the hovered window gets its leave.
+  void MouseLeftScreen();
+  void Key(const KeyEvent& key);
+  // Keys go to this hook first (the host's shortcuts); it returns true when it took the key.
+  void SetKeyHook(std::function<bool(const KeyEvent&)> hook);
+
+  // The window that mouse input at this point would reach, or null (regions, visibility honoured;
+  // ExStyle::Transparent windows are skipped).
+  WindowHandle WindowFromPoint(gfx::Point screenPoint) const;
+
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+ private:
+  Screen();
+  ~Screen();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace win

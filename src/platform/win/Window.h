@@ -1,0 +1,210 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gfx/Colour.h"
+#include "win/Message.h"
+#include "win/Region.h"
+
+namespace gfx {
+class Canvas;
+class Surface;
+}  // namespace gfx
+
+namespace win {
+
+// Window styles. Child windows live in their parent's client area; any other window is top-level (a
+// popup) and the window given as parent at creation becomes its owner.
+namespace Style {
+constexpr std::uint32_t Child = 0x40000000;
+constexpr std::uint32_t Popup = 0x80000000;
+constexpr std::uint32_t Visible = 0x10000000;
+constexpr std::uint32_t Disabled = 0x08000000;
+constexpr std::uint32_t ClipSiblings = 0x04000000;
+constexpr std::uint32_t ClipChildren = 0x02000000;
+constexpr std::uint32_t SysMenu = 0x00080000;
+constexpr std::uint32_t TabStop = 0x00010000;
+// The shape every child window of the module is created with.
+constexpr std::uint32_t StandardChild = Child | ClipSiblings | ClipChildren;
+}  // namespace Style
+
+namespace ExStyle {
+constexpr std::uint32_t TopMost = 0x00000008;      // above every window that is not top-most
+constexpr std::uint32_t Transparent = 0x00000020;  // never hit by the mouse (shadows, tooltips)
+}  // namespace ExStyle
+
+// The base of every window class. A derived class answers messages in ProcessMessage (its message map);
+// whatever it leaves unhandled (returns false) goes to default processing (DefaultProcessing below).
+// The object owns its window: destroying the object destroys the window, and a destroyed window leaves
+// the object reusable for another Create.
+class Window {
+ public:
+  Window();
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Creates the window. With Style::Child, `parent` is the parent; otherwise `parent` is the owner and
+  // `rect` is in screen coordinates. Sends Create (answer -1 to refuse), then Size. Returns the handle,
+  // or null when creation failed.
+  WindowHandle Create(WindowHandle parent, const Rect& rect, std::u16string_view text = {},
+                      std::uint32_t style = Style::StandardChild, std::uint32_t exStyle = 0, int id = 0,
+                      void* createParam = nullptr);
+  bool DestroyWindow();
+
+  WindowHandle Handle() const { return handle_; }
+  operator WindowHandle() const { return handle_; }
+  bool IsWindow() const;
+
+  // Conveniences over the free functions below, for the window's own handle.
+  bool ShowWindow(bool show);
+  bool MoveWindow(const Rect& rect, bool repaint = true);
+  bool EnableWindow(bool enable);
+  bool IsWindowVisible() const;
+  bool IsWindowEnabled() const;
+  Rect GetClientRect() const;
+  Rect GetWindowRect() const;
+  void Invalidate(bool erase = true);
+  void InvalidateRect(const Rect& rect, bool erase = true);
+  void UpdateWindow();
+  bool SetTimer(int id, int elapseMs);
+  bool KillTimer(int id);
+  Result SendMessage(MessageId id, WParam wParam = 0, LParam lParam = 0);
+  bool PostMessage(MessageId id, WParam wParam = 0, LParam lParam = 0);
+  WindowHandle GetDlgItem(int id) const;
+  WindowHandle GetParent() const;
+  void SetWindowText(std::u16string_view text);
+  std::u16string GetWindowText() const;
+
+  // The class background, used by the default handling of EraseBackground. Without one the erased area
+  // stays transparent and shows what is beneath the window.
+  void SetBackgroundColour(std::optional<gfx::Colour> colour);
+
+ protected:
+  // The message map. Return true when handled (with `result` set, see Handled).
+  virtual bool ProcessMessage(const Message& m, Result& result);
+  // Default processing: reflects Command and Notify messages to the child control that sent them (as
+  // Msg::ReflectedCommand / ReflectedNotify), then the system defaults (erase with the class background,
+  // a double-click as a second button-down, Close destroys the window, NcLButtonDown on the caption
+  // drags the window).
+  virtual Result DefaultProcessing(const Message& m);
+  // The last message the window receives, after Destroy; the handle is already stale.
+  virtual void OnFinalMessage() {}
+
+ private:
+  friend class WindowSystem;
+  Result Dispatch(const Message& m);
+
+  WindowHandle handle_ = nullptr;
+};
+
+// Painting. Constructed in a Paint handler; its canvas draws into the window's backing surface, clipped
+// to the invalid rectangle (client coordinates), and marks the painted part for composition. Outside a
+// Paint message it paints the whole client area.
+class PaintScope {
+ public:
+  explicit PaintScope(WindowHandle window);
+  ~PaintScope();
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+  gfx::Canvas& Canvas() { return *canvas_; }
+  const Rect& InvalidRect() const { return invalid_; }
+  Rect ClientRect() const;
+
+ private:
+  WindowHandle window_;
+  Rect invalid_;
+  std::unique_ptr<gfx::Canvas> canvas_;
+};
+
+// --- Operations on handles (Win32 names). A stale or null handle is "no window": queries answer empty
+// values, actions answer false and do nothing.
+bool IsWindow(WindowHandle window);
+Window* FromHandle(WindowHandle window);
+bool DestroyWindow(WindowHandle window);
+
+WindowHandle GetParent(WindowHandle window);  // the parent of a child window; null for top-level windows
+WindowHandle GetOwner(WindowHandle window);   // the owner of a top-level window; null for children
+WindowHandle GetAncestorRoot(WindowHandle window);       // the top-level window that contains it
+WindowHandle GetDlgItem(WindowHandle parent, int id);    // direct child with that control id
+WindowHandle FindDescendant(WindowHandle root, int id);  // depth-first search of the whole subtree
+int GetDlgCtrlID(WindowHandle window);
+std::uint32_t GetStyle(WindowHandle window);
+std::uint32_t GetExStyle(WindowHandle window);
+
+bool ShowWindow(WindowHandle window, bool show);
+bool IsWindowVisible(WindowHandle window);  // visible itself and every parent visible
+bool EnableWindow(WindowHandle window, bool enable);
+bool IsWindowEnabled(WindowHandle window);  // its own disabled style only (as Win32)
+// Moves and resizes; `rect` is in the parent's client coordinates (screen coordinates for top-level
+// windows). Sends Move and Size when they change; repaint invalidates the window.
+bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint = true);
+
+namespace ZOrder {
+enum Place { Top, Bottom };
+}
+bool SetZOrder(WindowHandle window, ZOrder::Place place);            // among its siblings
+bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter);  // directly below insertAfter
+
+Rect GetClientRect(WindowHandle window);  // {0, 0, width, height}
+Rect GetWindowRect(WindowHandle window);  // screen coordinates
+// The window's rectangle in its parent's client coordinates (screen coordinates for top-level windows).
+Rect GetWindowRelativeRect(WindowHandle window);
+Point ClientToScreen(WindowHandle window, Point p);
+Point ScreenToClient(WindowHandle window, Point p);
+
+void SetWindowText(WindowHandle window, std::u16string_view text);
+std::u16string GetWindowText(WindowHandle window);
+
+// A window region clips the window (composition and hit-testing). Coordinates are the window's own.
+bool SetWindowRegion(WindowHandle window, std::optional<Region> region, bool redraw = true);
+std::optional<Region> GetWindowRegion(WindowHandle window);
+
+Result SendMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0);
+// Thread-safe from any thread; the message is delivered by the UI thread's run loop.
+bool PostMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0);
+// Sends Command to the parent with the child's id and a code (the standard control click).
+Result NotifyParentCommand(WindowHandle control, int code);
+
+void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase = true);
+void ValidateRect(WindowHandle window, const std::optional<Rect>& rect);
+void UpdateWindow(WindowHandle window);  // paints now if anything is invalid
+std::optional<Rect> GetUpdateRect(WindowHandle window);
+// The backing surface of the client size (null for a window that is gone).
+gfx::Surface* GetBackingSurface(WindowHandle window);
+
+// Timers post Timer with their id every `elapseMs` until killed; setting an existing id re-arms it.
+bool SetTimer(WindowHandle window, int id, int elapseMs);
+bool KillTimer(WindowHandle window, int id);
+
+// Mouse.
+WindowHandle SetCapture(WindowHandle window);  // returns the previous capture
+bool ReleaseCapture();
+WindowHandle GetCapture();
+namespace Track {
+constexpr std::uint32_t Hover = 0x1;
+constexpr std::uint32_t Leave = 0x2;
+constexpr std::uint32_t Cancel = 0x80000000;
+}  // namespace Track
+constexpr int kDefaultHoverTimeMs = 400;
+bool TrackMouseEvent(WindowHandle window, std::uint32_t flags, int hoverTimeMs = kDefaultHoverTimeMs);
+Point GetCursorPos();  // screen coordinates of the last mouse event
+
+// Cursors are a property without pixels here: windows set them, the X11 back end may show them.
+enum class Cursor { Arrow, Hand, Wait, IBeam };
+void SetCursor(Cursor cursor);
+Cursor GetCursor();
+
+// Focus for keys (delivered as KeyDown / Char to the focused window, when one is set).
+WindowHandle SetFocus(WindowHandle window);
+WindowHandle GetFocus();
+
+// Centres `window` over `over`'s window rectangle (integer division), keeping its size.
+bool CenterWindow(WindowHandle window, WindowHandle over);
+
+}  // namespace win
