@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connect/ConnectSection.h"
+#include "gfx/Rect.h"
+#include "module/ZEVSubject.h"
+#include "win/Window.h"
+
+namespace gfx {
+class Canvas;
+}  // namespace gfx
+
+namespace tarvel {
+
+struct CommandRequest;
+
+// The right-hand pane of the device panel: one per device entry. It shows one section at a time,
+// follows the host's connection statuses (ApplyConnectionStatus) and notifies its observer (the device
+// panel) with events 9 to 12.
+//
+// Creation, as the device list does it: construct; SetDeviceKey; SetStatusSections; CreateHidden at
+// the panel's content rectangle; attach the panel as observer. Before showing the window the device
+// list calls LayoutControls.
+class ConnectWindow : public win::Window, public ZEVSubject {
+ public:
+  // Control ids.
+  static constexpr int kMainButtonId = 5000;
+  static constexpr int kBackButtonId = 5001;
+  static constexpr int kAdvanceButtonId = 5002;
+  static constexpr int kDetailButtonId = 5003;
+  static constexpr int kCopyButtonId = 5008;
+  static constexpr int kUsbDebugLinkId = 5009;
+  static constexpr int kBackupToolId = 5010;
+  static constexpr int kRestoreToolId = 5011;
+  static constexpr int kFaqLinkId = 5012;
+  static constexpr int kDriverFailureLinkId = 5013;
+  static constexpr int kHelpLinkId = 5014;
+  static constexpr int kWifiLinkId = 5015;
+  static constexpr int kBrandComboId = 5016;
+  static constexpr int kFirstGuideSwitchId = 5017;
+  static constexpr int kLastGuideSwitchId = 5117;
+
+  // Timer ids and their fixed periods.
+  static constexpr int kAnimationTimer = 1;
+  static constexpr int kMainButtonTimer = 2;
+  static constexpr int kCopyButtonTimer = 3;
+  static constexpr int kFirstAnimationDelayMs = 100;
+  static constexpr int kMainButtonBlockMs = 10000;
+  static constexpr int kCopyButtonBlockMs = 5000;
+
+  // Observer events sent to the panel.
+  static constexpr int kEventShowWifi = 9;
+  static constexpr int kEventBrandList = 10;
+  static constexpr int kEventSolutionForVendor = 11;
+  static constexpr int kEventSolutionByName = 12;
+
+  // Base width of the column on the left that the host fills in Home and DeviceManager.
+  static constexpr int kLeftColumnWidth = 240;
+
+  ConnectWindow();
+  ~ConnectWindow() override;
+
+  // The window handle of this device's entry button; set before creation.
+  void SetDeviceKey(win::WindowHandle deviceKey) { deviceKey_ = deviceKey; }
+  win::WindowHandle DeviceKey() const { return deviceKey_; }
+
+  // The status code -> section table of the panel (kept by the panel, not copied). Without one the
+  // window uses kSectionOfStatus.
+  void SetStatusSections(const std::map<std::int32_t, std::int32_t>* statusSections) {
+    statusSections_ = statusSections;
+  }
+
+  // Creates the window as a hidden child (child, clip siblings, clip children) of `parent` at `rect`.
+  win::WindowHandle CreateHidden(win::WindowHandle parent, const gfx::Rect& rect);
+
+  // Leaves the current section and enters `section`; nothing happens when it is the current one.
+  void SetSection(ConnectSection section);
+  ConnectSection Section() const { return section_; }
+
+  // Places the shared controls (main and copy buttons, tool buttons, section controls) for the
+  // current client size.
+  void LayoutControls();
+
+  // One LIBTARVEL_COMMAND_SWITCH_CONNECT record for this window's device.
+  void ApplyConnectionStatus(const CommandRequest& record);
+
+  // State read by the panel, the permission flow and tests.
+  float HeaderPercent() const { return headerPercent_; }
+  float StatusPercent() const { return statusPercent_; }
+  bool StepLit(int step) const { return step >= 1 && step <= 3 && steps_[step - 1] != 0; }
+  const std::u16string& StatusText() const { return statusText_; }
+  const std::u16string& SizeText() const { return sizeText_; }
+  const std::u16string& CopyText() const { return copyText_; }
+  const std::u16string& DeviceId() const { return deviceId_; }
+  const std::string& VendorKey() const { return vendorKey_; }
+  std::int32_t RequestingType() const { return requestingType_; }
+  void SetRequestingType(std::int32_t type) { requestingType_ = type; }
+
+ protected:
+  bool ProcessMessage(const win::Message& m, win::Result& result) override;
+
+ private:
+  struct Resources;
+  struct Controls;
+  using SectionHandler = void (ConnectWindow::*)(bool show);
+
+  // Message handlers.
+  win::Result OnCreate();
+  void OnSize();
+  void OnPaint();
+  bool OnCommand(const win::Message& m, win::Result& result);
+  bool OnNotify(const win::Message& m, win::Result& result);
+  void OnTimer(int id);
+  win::Result OnControlColour(const win::Message& m);
+  void OnMainButton();
+
+  // Section handlers (show = true on entering, false on leaving).
+  void HomeHandler(bool show);
+  void ConnectingHandler(bool show);
+  void UsbDebuggingHandler(bool show);
+  void MtpNoticeHandler(bool show);
+  void AuthorizeHandler(bool show);
+  void DriverDownloadHandler(bool show);
+  void DriverDownloadFailedHandler(bool show);
+  void DriverInstallFailedHandler(bool show);
+  void DriverInstallingHandler(bool show);
+  void ConnectFailedHandler(bool show);
+  void ConnectedHandler(bool show);
+  void DeviceManagerHandler(bool show);
+  static const SectionHandler kSectionHandlers[kSectionCount];
+  void RunHandler(ConnectSection section, bool show);
+
+  // Shared handler steps.
+  void SendShowSection(bool homeEntered);
+  void ShowToolButtons(bool show);
+  void ShowGuideExtras(bool show);
+  void EnableMainButton(const char16_t* text);
+  void BlockMainButton();
+  void StartAnimation();
+  void StopAnimation();
+
+  // Status rules.
+  ConnectSection SectionOfStatus(std::int32_t code) const;
+  void ApplyPercentages(const CommandRequest& record, std::int32_t code);
+  void SendChangeSize();
+  void SendStartScan();
+
+  // Painting (ConnectWindowPaint.cpp).
+  void PaintFrame(gfx::Canvas& canvas);
+  void PaintStepHeader(gfx::Canvas& canvas);
+  void PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bool withSizeText);
+  void PaintHome(gfx::Canvas& canvas);
+  void PaintSectionContent(gfx::Canvas& canvas);
+  gfx::Rect StatusArea() const;
+  gfx::Rect AnimationRect() const;
+
+  ConnectSection section_ = Home;
+  win::WindowHandle deviceKey_ = nullptr;
+  const std::map<std::int32_t, std::int32_t>* statusSections_ = nullptr;
+  std::string vendorKey_;
+  std::string secondNarrowText_;
+  std::u16string deviceId_;
+  std::u16string statusText_;
+  std::u16string sizeText_;
+  std::u16string copyText_;
+  float headerPercent_ = 0;
+  float statusPercent_ = 0;
+  std::uint8_t steps_[3] = {0, 0, 0};
+  std::int32_t requestingType_ = -1;
+
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Controls> controls_;
+};
+
+}  // namespace tarvel
