@@ -4,7 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "win/WindowHandle.h"
+
 namespace win {
+
+struct Message;
 
 // Milliseconds on the run loop's clock.
 using Millis = std::int64_t;
@@ -57,12 +61,23 @@ class RunLoop {
   void WatchDescriptor(int fd, std::function<void()> ready);
   void UnwatchDescriptor(int fd);
 
+  // The window system's side (win::SetTimer, win::PostMessage use these).
+  void PostWindowMessage(const Message& message);
+  void SetWindowTimer(WindowHandle window, int id, int elapseMs);
+  bool KillWindowTimer(WindowHandle window, int id);
+  void KillWindowTimers(WindowHandle window);
+  // A one-shot callback on the loop's clock; returns an id for CancelCallback.
+  std::uint64_t CallAfter(Millis delay, std::function<void()> callback);
+  void CancelCallback(std::uint64_t id);
+
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
  private:
   RunLoop();
   ~RunLoop();
+  bool Turn();
+  void Wait();
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -38,6 +38,7 @@ class Backend {
 // and the entry for input in screen coordinates.
 class Screen {
  public:
+  struct State;
   static Screen& Get();
 
   void SetSize(gfx::Size size);  // default 1280 x 800
@@ -81,9 +82,10 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
  private:
+  friend struct ScreenAccess;
   Screen();
   ~Screen();
-  struct State;
+  void MarkAll();
   std::unique_ptr<State> state_;
 };
 

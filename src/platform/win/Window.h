@@ -100,6 +100,7 @@ class Window {
   Result Dispatch(const Message& m);
 
   WindowHandle handle_ = nullptr;
+  std::optional<gfx::Colour> background_;
 };
 
 // Painting. Constructed in a Paint handler; its canvas draws into the window's backing surface, clipped
@@ -119,6 +120,7 @@ class PaintScope {
  private:
   WindowHandle window_;
   Rect invalid_;
+  std::unique_ptr<gfx::Surface> scratch_;
   std::unique_ptr<gfx::Canvas> canvas_;
 };
 
@@ -168,8 +170,15 @@ std::optional<Region> GetWindowRegion(WindowHandle window);
 Result SendMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0);
 // Thread-safe from any thread; the message is delivered by the UI thread's run loop.
 bool PostMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0);
-// Sends Command to the parent with the child's id and a code (the standard control click).
+// For controls: sends Command to the parent with the control's id and a code (a button's click is
+// NotifyParentCommand(button, Code::Clicked)).
 Result NotifyParentCommand(WindowHandle control, int code);
+// For controls: fills `from` and `id` of the header and sends Notify to the parent.
+Result SendNotify(WindowHandle control, NotifyHeader& header);
+// For controls: asks the parent for its colours (request: Msg::CtlColorStatic, CtlColorButton,
+// CtlColorEdit or CtlColorListBox). `colours` holds the control's defaults and comes back adjusted;
+// the answer is the brush to fill the background with (null: the control's own default).
+const Brush* RequestControlColours(WindowHandle control, MessageId request, ControlColours& colours);
 
 void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase = true);
 void ValidateRect(WindowHandle window, const std::optional<Rect>& rect);

@@ -1,0 +1,292 @@
+// Mouse and key input: hit-testing, capture, hover and leave tracking, double-clicks, caption drags,
+// focus and cursors. The headless driver and the X11 back end both come in through Screen's input.
+
+#include <cstdlib>
+
+#include "win/ScreenInput.h"
+#include "win/WindowSystem.h"
+
+namespace win {
+
+namespace {
+
+constexpr Millis kDoubleClickTimeMs = 500;
+constexpr int kDoubleClickSlop = 2;  // pixels either way (a 4 x 4 box, as Win32)
+constexpr int kHoverSlop = 2;
+
+MouseState& Mouse() { return ScreenInput::State().mouse; }
+
+WindowHandle HitTree(WindowSystem& system, WindowHandle handle, Point p, Point parentOrigin) {
+  WindowData* data = system.Find(handle);
+  if (data == nullptr || !data->IsVisible() || data->destroying) return nullptr;
+  if ((data->exStyle & ExStyle::Transparent) != 0) return nullptr;
+  const Rect screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
+  if (!ContainsPoint(screenRect, p)) return nullptr;
+  if (data->region && !data->region->Contains(p.x - Left(screenRect), p.y - Top(screenRect))) return nullptr;
+  const Point origin{Left(screenRect), Top(screenRect)};
+  for (auto it = data->children.rbegin(); it != data->children.rend(); ++it) {
+    if (WindowHandle hit = HitTree(system, *it, p, origin)) return hit;
+  }
+  return handle;
+}
+
+LParam ClientPoint(WindowHandle window, Point screenPoint) {
+  Point p = ScreenToClient(window, screenPoint);
+  return PackPoint(p.x, p.y);
+}
+
+WParam KeysDown() {
+  const MouseState& mouse = Mouse();
+  return (mouse.leftDown ? MouseKeys::Left : 0) | (mouse.rightDown ? MouseKeys::Right : 0);
+}
+
+// Where mouse input at `p` goes: the capture, else the window under it. Null when that window (or a
+// parent) is disabled: disabled windows get no input.
+WindowHandle InputTarget(Point p) {
+  auto& system = WindowSystem::Get();
+  MouseState& mouse = Mouse();
+  WindowHandle target = IsWindow(mouse.capture) ? mouse.capture : Screen::Get().WindowFromPoint(p);
+  if (target == nullptr || system.IsBlocked(target)) return nullptr;
+  return target;
+}
+
+void CancelHover() {
+  MouseState& mouse = Mouse();
+  if (mouse.hoverCallback != 0) RunLoop::Get().CancelCallback(mouse.hoverCallback);
+  mouse.hoverCallback = 0;
+}
+
+void StopTracking() {
+  MouseState& mouse = Mouse();
+  CancelHover();
+  mouse.tracked = nullptr;
+  mouse.trackHover = false;
+  mouse.trackLeave = false;
+}
+
+void ArmHover() {
+  MouseState& mouse = Mouse();
+  CancelHover();
+  mouse.hoverAnchor = mouse.position;
+  mouse.hoverCallback = RunLoop::Get().CallAfter(mouse.hoverTimeMs, [] {
+    MouseState& m = Mouse();
+    m.hoverCallback = 0;
+    WindowHandle window = m.tracked;
+    if (!m.trackHover || !IsWindow(window)) return;
+    m.trackHover = false;
+    if (!m.trackLeave) m.tracked = nullptr;
+    SendMessage(window, Msg::MouseHover, KeysDown(), ClientPoint(window, m.position));
+  });
+}
+
+// The mouse is now over `under`: a tracked window that it left gets its leave.
+void UpdateUnder(WindowHandle under) {
+  MouseState& mouse = Mouse();
+  mouse.under = under;
+  if (mouse.tracked != nullptr && under != mouse.tracked && mouse.trackLeave) {
+    WindowHandle left = mouse.tracked;
+    StopTracking();
+    SendMessage(left, Msg::MouseLeave, 0, 0);
+  }
+}
+
+void ReleaseFor(WindowHandle window, bool going) {
+  auto& system = WindowSystem::Get();
+  MouseState& mouse = Mouse();
+  if (mouse.capture != nullptr && system.IsInSubtree(mouse.capture, window)) {
+    WindowHandle old = mouse.capture;
+    mouse.capture = nullptr;
+    if (!going) SendMessage(old, Msg::CaptureChanged, 0, 0);
+  }
+  if (going && mouse.tracked != nullptr && system.IsInSubtree(mouse.tracked, window)) StopTracking();
+  if (mouse.dragging != nullptr && system.IsInSubtree(mouse.dragging, window)) mouse.dragging = nullptr;
+  if (going && system.IsInSubtree(mouse.under, window)) mouse.under = nullptr;
+  if (going && system.IsInSubtree(mouse.lastDownWindow, window)) mouse.lastDownWindow = nullptr;
+  auto& state = ScreenInput::State();
+  if (state.focus != nullptr && system.IsInSubtree(state.focus, window)) state.focus = nullptr;
+}
+
+}  // namespace
+
+WindowHandle Screen::WindowFromPoint(gfx::Point p) const {
+  auto& system = WindowSystem::Get();
+  std::vector<WindowHandle> order = system.CompositionOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (WindowHandle hit = HitTree(system, *it, p, Point{0, 0})) return hit;
+  }
+  return nullptr;
+}
+
+void Screen::MouseMove(gfx::Point p) {
+  MouseState& mouse = Mouse();
+  mouse.position = p;
+  if (IsWindow(mouse.dragging)) {
+    Rect r = GetWindowRelativeRect(mouse.dragging);
+    const int left = p.x - mouse.dragOffset.x, top = p.y - mouse.dragOffset.y;
+    MoveWindow(mouse.dragging, MakeRect(left, top, left + Width(r), top + Height(r)), false);
+    return;
+  }
+  UpdateUnder(WindowFromPoint(p));
+  WindowHandle target = InputTarget(p);
+  if (target == nullptr) return;
+  if (mouse.trackHover && mouse.tracked == target &&
+      (std::abs(p.x - mouse.hoverAnchor.x) > kHoverSlop ||
+       std::abs(p.y - mouse.hoverAnchor.y) > kHoverSlop)) {
+    ArmHover();
+  }
+  SendMessage(target, Msg::MouseMove, KeysDown(), ClientPoint(target, p));
+}
+
+void Screen::MouseDown(gfx::Point p, MouseButton button) {
+  MouseState& mouse = Mouse();
+  if (mouse.position.x != p.x || mouse.position.y != p.y) MouseMove(p);
+  mouse.position = p;
+  if (button == MouseButton::Right) {
+    mouse.rightDown = true;
+    if (WindowHandle target = InputTarget(p))
+      SendMessage(target, Msg::RButtonDown, KeysDown(), ClientPoint(target, p));
+    return;
+  }
+  mouse.leftDown = true;
+  WindowHandle target = InputTarget(p);
+  if (target == nullptr) return;
+  if (WindowHandle root = GetAncestorRoot(target); root != nullptr) WindowSystem::Get().BringToTop(root);
+  const Millis now = RunLoop::Get().Now();
+  const bool isDouble = !mouse.lastDownWasDouble && mouse.lastDownWindow == target &&
+                        now - mouse.lastDownTime <= kDoubleClickTimeMs &&
+                        std::abs(p.x - mouse.lastDownPoint.x) <= kDoubleClickSlop &&
+                        std::abs(p.y - mouse.lastDownPoint.y) <= kDoubleClickSlop;
+  mouse.lastDownWindow = target;
+  mouse.lastDownTime = now;
+  mouse.lastDownPoint = p;
+  mouse.lastDownWasDouble = isDouble;
+  SendMessage(target, isDouble ? Msg::LButtonDblClk : Msg::LButtonDown, KeysDown(), ClientPoint(target, p));
+}
+
+void Screen::MouseUp(gfx::Point p, MouseButton button) {
+  MouseState& mouse = Mouse();
+  if (mouse.position.x != p.x || mouse.position.y != p.y) MouseMove(p);
+  mouse.position = p;
+  if (button == MouseButton::Right) {
+    mouse.rightDown = false;
+    if (WindowHandle target = InputTarget(p))
+      SendMessage(target, Msg::RButtonUp, KeysDown(), ClientPoint(target, p));
+    return;
+  }
+  mouse.leftDown = false;
+  if (mouse.dragging != nullptr) {
+    mouse.dragging = nullptr;
+    return;
+  }
+  if (WindowHandle target = InputTarget(p))
+    SendMessage(target, Msg::LButtonUp, KeysDown(), ClientPoint(target, p));
+}
+
+void Screen::MouseLeftScreen() {
+  Mouse().position = Point{-1, -1};
+  UpdateUnder(nullptr);
+}
+
+void Screen::Key(const KeyEvent& key) {
+  auto& state = *state_;
+  if (state.keyHook && state.keyHook(key)) return;
+  WindowHandle focus = state.focus;
+  if (!IsWindow(focus) || WindowSystem::Get().IsBlocked(focus)) return;
+  SendMessage(focus, key.down ? Msg::KeyDown : Msg::KeyUp, key.keySym, 0);
+  if (key.down && !key.text.empty() && IsWindow(focus)) {
+    // The first code point of the key's UTF-8 text.
+    const auto* s = reinterpret_cast<const unsigned char*>(key.text.data());
+    char32_t c = s[0];
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra > 0) c &= 0x3F >> extra;
+    for (int i = 1; i <= extra && i < static_cast<int>(key.text.size()); ++i) c = (c << 6) | (s[i] & 0x3F);
+    SendMessage(focus, Msg::Char, c, 0);
+  }
+}
+
+void Screen::SetKeyHook(std::function<bool(const KeyEvent&)> hook) { state_->keyHook = std::move(hook); }
+
+namespace ScreenInput {
+
+void WindowGoing(WindowHandle window) { ReleaseFor(window, true); }
+void WindowHidden(WindowHandle window) { ReleaseFor(window, false); }
+void WindowDisabled(WindowHandle window) { ReleaseFor(window, false); }
+
+void BeginDrag(WindowHandle topLevel) {
+  MouseState& mouse = Mouse();
+  if (!IsWindow(topLevel) || !mouse.leftDown) return;
+  ReleaseCapture();
+  Rect r = GetWindowRelativeRect(topLevel);
+  mouse.dragging = topLevel;
+  mouse.dragOffset = Point{mouse.position.x - Left(r), mouse.position.y - Top(r)};
+}
+
+}  // namespace ScreenInput
+
+WindowHandle SetCapture(WindowHandle window) {
+  MouseState& mouse = Mouse();
+  WindowHandle previous = mouse.capture;
+  if (!IsWindow(window)) return previous;
+  mouse.capture = window;
+  if (previous != nullptr && previous != window && IsWindow(previous)) {
+    SendMessage(previous, Msg::CaptureChanged, 0, reinterpret_cast<LParam>(window));
+  }
+  return previous;
+}
+
+bool ReleaseCapture() {
+  MouseState& mouse = Mouse();
+  WindowHandle old = mouse.capture;
+  mouse.capture = nullptr;
+  if (IsWindow(old)) SendMessage(old, Msg::CaptureChanged, 0, 0);
+  return true;
+}
+
+WindowHandle GetCapture() { return IsWindow(Mouse().capture) ? Mouse().capture : nullptr; }
+
+bool TrackMouseEvent(WindowHandle window, std::uint32_t flags, int hoverTimeMs) {
+  MouseState& mouse = Mouse();
+  if (!IsWindow(window)) return false;
+  if ((flags & Track::Cancel) != 0) {
+    if (mouse.tracked != window) return true;
+    if ((flags & Track::Hover) != 0) {
+      mouse.trackHover = false;
+      CancelHover();
+    }
+    if ((flags & Track::Leave) != 0) mouse.trackLeave = false;
+    if (!mouse.trackHover && !mouse.trackLeave) StopTracking();
+    return true;
+  }
+  if (mouse.tracked != window) StopTracking();
+  mouse.tracked = window;
+  mouse.hoverTimeMs = hoverTimeMs > 0 ? hoverTimeMs : kDefaultHoverTimeMs;
+  if ((flags & Track::Leave) != 0) mouse.trackLeave = true;
+  if ((flags & Track::Hover) != 0) {
+    mouse.trackHover = true;
+    ArmHover();
+  }
+  // Tracking a window the mouse is not over reports the leave at once (as Win32).
+  if (mouse.trackLeave && Screen::Get().WindowFromPoint(mouse.position) != window) {
+    StopTracking();
+    PostMessage(window, Msg::MouseLeave, 0, 0);
+  }
+  return true;
+}
+
+Point GetCursorPos() { return Mouse().position; }
+
+void SetCursor(Cursor cursor) { ScreenInput::State().cursor = cursor; }
+Cursor GetCursor() { return ScreenInput::State().cursor; }
+
+WindowHandle SetFocus(WindowHandle window) {
+  auto& state = ScreenInput::State();
+  WindowHandle previous = state.focus;
+  if (window == nullptr || IsWindow(window)) state.focus = window;
+  return previous;
+}
+
+WindowHandle GetFocus() {
+  return IsWindow(ScreenInput::State().focus) ? ScreenInput::State().focus : nullptr;
+}
+
+}  // namespace win

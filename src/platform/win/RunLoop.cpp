@@ -1,0 +1,353 @@
+#include "win/RunLoop.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "win/Message.h"
+#include "win/Screen.h"
+#include "win/ScreenInput.h"
+#include "win/WindowSystem.h"
+
+namespace win {
+
+namespace {
+
+// Win32 raises shorter intervals to this minimum too; it keeps a zero-interval timer from starving the
+// loop on the virtual clock.
+constexpr Millis kMinimumTimerMs = 10;
+// How long a loop on the virtual clock may wait with nothing queued before it says so.
+constexpr int kVirtualStallWarningMs = 30000;
+
+struct Posted {
+  Message message;
+  std::function<void()> task;  // a task when set, else the message
+};
+
+struct Timer {
+  std::uint64_t key = 0;  // CallAfter id, or 0 for a window timer
+  WindowHandle window = nullptr;
+  int id = 0;
+  Millis interval = 0;  // window timers repeat; callbacks run once
+  Millis due = 0;
+  std::uint64_t sequence = 0;
+  std::function<void()> callback;
+};
+
+}  // namespace
+
+struct RunLoop::State {
+  std::mutex mutex;  // guards posted, idle and the wake flag
+  std::deque<Posted> posted;
+  std::deque<std::function<void()>> idle;
+  int wakeFd = -1;
+
+  bool virtualClock = false;
+  Millis virtualNow = 0;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+  std::vector<Timer> timers;
+  std::uint64_t sequence = 0;
+  std::uint64_t nextCallbackKey = 1;
+
+  std::vector<std::function<bool()>> sources;
+  std::map<int, std::function<void()>> descriptors;
+
+  int depth = -1;  // nesting of Run / RunUntil
+  bool quit = false;
+  int quitCode = 0;
+};
+
+RunLoop& RunLoop::Get() {
+  static RunLoop* loop = new RunLoop();  // process lifetime: other threads may post until the end
+  return *loop;
+}
+
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {
+  state_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+RunLoop::~RunLoop() {
+  if (state_->wakeFd >= 0) close(state_->wakeFd);
+}
+
+void RunLoop::UseVirtualClock() {
+  state_->virtualClock = true;
+  state_->virtualNow = 0;
+}
+
+void RunLoop::UseRealClock() { state_->virtualClock = false; }
+bool RunLoop::IsVirtual() const { return state_->virtualClock; }
+
+Millis RunLoop::Now() const {
+  if (state_->virtualClock) return state_->virtualNow;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               state_->start)
+      .count();
+}
+
+void RunLoop::PostTask(std::function<void()> task) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->posted.push_back(Posted{Message{}, std::move(task)});
+  }
+  WakeUp();
+}
+
+void RunLoop::PostWindowMessage(const Message& message) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->posted.push_back(Posted{message, nullptr});
+  }
+  WakeUp();
+}
+
+void RunLoop::PostIdleTask(std::function<void()> task) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->idle.push_back(std::move(task));
+  }
+  WakeUp();
+}
+
+void RunLoop::WakeUp() {
+  const std::uint64_t one = 1;
+  if (state_->wakeFd >= 0) {
+    [[maybe_unused]] ssize_t n = write(state_->wakeFd, &one, sizeof one);
+  }
+}
+
+void RunLoop::AddTaskSource(std::function<bool()> drain) { state_->sources.push_back(std::move(drain)); }
+
+int RunLoop::NestingDepth() const { return std::max(0, state_->depth); }
+
+void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
+  state_->descriptors[fd] = std::move(ready);
+}
+void RunLoop::UnwatchDescriptor(int fd) { state_->descriptors.erase(fd); }
+
+void RunLoop::SetWindowTimer(WindowHandle window, int id, int elapseMs) {
+  KillWindowTimer(window, id);
+  Timer timer;
+  timer.window = window;
+  timer.id = id;
+  timer.interval = std::max<Millis>(kMinimumTimerMs, elapseMs);
+  timer.due = Now() + timer.interval;
+  timer.sequence = ++state_->sequence;
+  state_->timers.push_back(std::move(timer));
+  WakeUp();
+}
+
+bool RunLoop::KillWindowTimer(WindowHandle window, int id) {
+  auto& timers = state_->timers;
+  auto it = std::find_if(timers.begin(), timers.end(),
+                         [&](const Timer& t) { return t.key == 0 && t.window == window && t.id == id; });
+  if (it == timers.end()) return false;
+  timers.erase(it);
+  return true;
+}
+
+void RunLoop::KillWindowTimers(WindowHandle window) {
+  auto& timers = state_->timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [&](const Timer& t) { return t.key == 0 && t.window == window; }),
+               timers.end());
+}
+
+std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
+  Timer timer;
+  timer.key = state_->nextCallbackKey++;
+  timer.due = Now() + std::max<Millis>(0, delay);
+  timer.sequence = ++state_->sequence;
+  timer.callback = std::move(callback);
+  const std::uint64_t key = timer.key;
+  state_->timers.push_back(std::move(timer));
+  WakeUp();
+  return key;
+}
+
+void RunLoop::CancelCallback(std::uint64_t id) {
+  auto& timers = state_->timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.key == id; }),
+               timers.end());
+}
+
+namespace {
+
+// The timer that is due first (ties: armed first); end() when none.
+std::vector<Timer>::iterator FirstDue(std::vector<Timer>& timers) {
+  return std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+}
+
+}  // namespace
+
+// One turn of the loop: posted work, task sources, back-end events and one due timer; when none of them
+// ran, the paint pass and the composition; when that found nothing either, one idle task.
+// Returns true when it did anything.
+bool RunLoop::Turn() {
+  RunLoop& loop = *this;
+  State& state = *state_;
+  bool ran = false;
+  // Posted messages and tasks, one at a time, so a modal loop started by one of them serves the rest.
+  for (;;) {
+    Posted item;
+    {
+      std::lock_guard lock(state.mutex);
+      if (state.posted.empty()) break;
+      item = std::move(state.posted.front());
+      state.posted.pop_front();
+    }
+    ran = true;
+    if (item.task) {
+      item.task();
+    } else {
+      WindowSystem::Get().Send(item.message.window, item.message.id, item.message.wParam,
+                               item.message.lParam);
+    }
+  }
+  for (std::size_t i = 0; i < state.sources.size(); ++i) {
+    if (state.sources[i]()) ran = true;
+  }
+  if (!state.descriptors.empty()) {
+    std::vector<std::function<void()>> ready;
+    for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);
+    for (auto& callback : ready) callback();
+  }
+  // Timers fire one per turn, so that posted work between two due timers runs in between.
+  auto due = FirstDue(state.timers);
+  if (due != state.timers.end() && due->due <= loop.Now()) {
+    ran = true;
+    if (due->key != 0) {
+      std::function<void()> callback = std::move(due->callback);
+      state.timers.erase(due);
+      callback();
+    } else {
+      // Re-arm before the handler runs, so the handler can kill or re-arm it with another interval.
+      const Millis now = loop.Now();
+      Millis next = due->due + due->interval;
+      if (next <= now) next = now + due->interval;
+      due->due = next;
+      due->sequence = ++state.sequence;
+      WindowHandle window = due->window;
+      const int id = due->id;
+      WindowSystem::Get().Send(window, Msg::Timer, static_cast<WParam>(id), 0);
+    }
+  }
+  if (ran) return true;
+  if (WindowSystem::Get().PaintPass()) ran = true;
+  if (ScreenInput::HasDirty()) {
+    Screen::Get().Compose();
+    ran = true;
+  }
+  if (ran) return true;
+  std::function<void()> idleTask;
+  {
+    std::lock_guard lock(state.mutex);
+    if (!state.idle.empty()) {
+      idleTask = std::move(state.idle.front());
+      state.idle.pop_front();
+    }
+  }
+  if (idleTask) {
+    idleTask();
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+void DrainWake(int fd) {
+  std::uint64_t value = 0;
+  while (read(fd, &value, sizeof value) > 0) {
+  }
+}
+
+}  // namespace
+
+// Waits for posted work, back-end events or the next timer (real clock only).
+void RunLoop::Wait() {
+  RunLoop& loop = *this;
+  State& state = *state_;
+  {
+    std::lock_guard lock(state.mutex);
+    if (!state.posted.empty() || !state.idle.empty()) return;
+  }
+  int timeout = -1;
+  if (!state.virtualClock) {
+    auto due = FirstDue(state.timers);
+    if (due != state.timers.end()) timeout = static_cast<int>(std::max<Millis>(0, due->due - loop.Now()));
+  } else {
+    timeout = kVirtualStallWarningMs;
+  }
+  std::vector<pollfd> fds;
+  fds.push_back(pollfd{state.wakeFd, POLLIN, 0});
+  for (auto& [fd, callback] : state.descriptors) fds.push_back(pollfd{fd, POLLIN, 0});
+  const int n = poll(fds.data(), fds.size(), timeout);
+  if (n == 0 && state.virtualClock) {
+    std::fputs("win::RunLoop: waiting on the virtual clock with nothing queued (a missing step?)\n", stderr);
+  }
+  DrainWake(state.wakeFd);
+}
+
+void RunLoop::RunUntil(const std::function<bool()>& done) {
+  auto& state = *state_;
+  ++state.depth;
+  while (!done() && !state.quit) {
+    if (!Turn()) Wait();
+  }
+  --state.depth;
+}
+
+int RunLoop::Run() {
+  state_->quit = false;
+  RunUntil([] { return false; });
+  state_->quit = false;
+  return state_->quitCode;
+}
+
+void RunLoop::Quit(int code) {
+  state_->quit = true;
+  state_->quitCode = code;
+  WakeUp();
+}
+
+void RunLoop::RunUntilIdle() {
+  auto& state = *state_;
+  ++state.depth;
+  while (!state.quit && Turn()) {
+  }
+  --state.depth;
+  DrainWake(state.wakeFd);
+}
+
+void RunLoop::AdvanceBy(Millis ms) {
+  auto& state = *state_;
+  if (!state.virtualClock) {
+    const Millis end = Now() + ms;
+    RunUntil([&] { return Now() >= end; });
+    return;
+  }
+  const Millis target = state.virtualNow + std::max<Millis>(0, ms);
+  RunUntilIdle();
+  for (;;) {
+    auto due = FirstDue(state.timers);
+    if (due == state.timers.end() || due->due > target || state.quit) break;
+    state.virtualNow = std::max(state.virtualNow, due->due);
+    RunUntilIdle();
+  }
+  state.virtualNow = target;
+  RunUntilIdle();
+}
+
+}  // namespace win

@@ -1,0 +1,526 @@
+#include "win/Window.h"
+
+#include <algorithm>
+
+#include "gfx/Canvas.h"
+#include "win/Dialog.h"
+#include "win/RunLoop.h"
+#include "win/Screen.h"
+#include "win/ScreenInput.h"
+#include "win/WindowSystem.h"
+
+namespace win {
+
+// --- Window -------------------------------------------------------------------------------------------
+
+Window::Window() = default;
+
+Window::~Window() {
+  if (handle_ != nullptr) win::DestroyWindow(handle_);
+}
+
+WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16string_view text,
+                            std::uint32_t style, std::uint32_t exStyle, int id, void* createParam) {
+  if (handle_ != nullptr) return nullptr;  // one window per object at a time
+  auto& system = WindowSystem::Get();
+  if ((style & Style::Child) != 0 && system.Find(parent) == nullptr) return nullptr;
+  if (parent != nullptr && system.Find(parent) == nullptr) parent = nullptr;  // a stale owner: no owner
+
+  const bool visible = (style & Style::Visible) != 0;
+  WindowHandle handle = system.Register(this, parent, rect, style & ~Style::Visible, exStyle, id, text);
+  handle_ = handle;
+  system.Find(handle)->background = background_;
+
+  CreateParams params{createParam, parent, rect, style, id};
+  if (system.Send(handle, Msg::Create, 0, reinterpret_cast<LParam>(&params)) == -1) {
+    win::DestroyWindow(handle);
+    return nullptr;
+  }
+  if (!win::IsWindow(handle)) return nullptr;
+  system.Send(handle, Msg::Size, 0, PackSize(Width(rect), Height(rect)));
+  system.Send(handle, Msg::Move, 0, PackPoint(Left(rect), Top(rect)));
+  if (visible && win::IsWindow(handle)) win::ShowWindow(handle, true);
+  return win::IsWindow(handle) ? handle : nullptr;
+}
+
+bool Window::DestroyWindow() { return win::DestroyWindow(handle_); }
+bool Window::IsWindow() const { return win::IsWindow(handle_); }
+bool Window::ShowWindow(bool show) { return win::ShowWindow(handle_, show); }
+bool Window::MoveWindow(const Rect& rect, bool repaint) { return win::MoveWindow(handle_, rect, repaint); }
+bool Window::EnableWindow(bool enable) { return win::EnableWindow(handle_, enable); }
+bool Window::IsWindowVisible() const { return win::IsWindowVisible(handle_); }
+bool Window::IsWindowEnabled() const { return win::IsWindowEnabled(handle_); }
+Rect Window::GetClientRect() const { return win::GetClientRect(handle_); }
+Rect Window::GetWindowRect() const { return win::GetWindowRect(handle_); }
+void Window::Invalidate(bool erase) { win::InvalidateRect(handle_, std::nullopt, erase); }
+void Window::InvalidateRect(const Rect& rect, bool erase) { win::InvalidateRect(handle_, rect, erase); }
+void Window::UpdateWindow() { win::UpdateWindow(handle_); }
+bool Window::SetTimer(int id, int elapseMs) { return win::SetTimer(handle_, id, elapseMs); }
+bool Window::KillTimer(int id) { return win::KillTimer(handle_, id); }
+Result Window::SendMessage(MessageId id, WParam wParam, LParam lParam) {
+  return win::SendMessage(handle_, id, wParam, lParam);
+}
+bool Window::PostMessage(MessageId id, WParam wParam, LParam lParam) {
+  return win::PostMessage(handle_, id, wParam, lParam);
+}
+WindowHandle Window::GetDlgItem(int id) const { return win::GetDlgItem(handle_, id); }
+WindowHandle Window::GetParent() const { return win::GetParent(handle_); }
+void Window::SetWindowText(std::u16string_view text) { win::SetWindowText(handle_, text); }
+std::u16string Window::GetWindowText() const { return win::GetWindowText(handle_); }
+
+void Window::SetBackgroundColour(std::optional<gfx::Colour> colour) {
+  background_ = colour;
+  if (auto* data = WindowSystem::Get().Find(handle_)) data->background = colour;
+}
+
+bool Window::ProcessMessage(const Message&, Result&) { return false; }
+
+Result Window::Dispatch(const Message& m) {
+  Result result = 0;
+  if (ProcessMessage(m, result)) return result;
+  return DefaultProcessing(m);
+}
+
+namespace {
+
+// The control a notification came from, when it is a window other than the receiver.
+WindowHandle NotifyingControl(const Message& m) {
+  switch (m.id) {
+    case Msg::Command:
+    case Msg::CtlColorEdit:
+    case Msg::CtlColorListBox:
+    case Msg::CtlColorButton:
+    case Msg::CtlColorStatic: return m.AsWindow();
+    case Msg::Notify: return m.Notification() != nullptr ? m.Notification()->from : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Result Window::DefaultProcessing(const Message& m) {
+  if (WindowHandle control = NotifyingControl(m);
+      control != nullptr && control != m.window && win::IsWindow(control)) {
+    return win::SendMessage(control, Msg::Reflect + m.id, m.wParam, m.lParam);
+  }
+  switch (m.id) {
+    case Msg::EraseBackground: {
+      auto* data = WindowSystem::Get().Find(m.window);
+      auto* canvas = m.EraseCanvas();
+      if (data != nullptr && canvas != nullptr && data->background) {
+        canvas->FillRect(win::GetClientRect(m.window), *data->background);
+      }
+      return 1;
+    }
+    case Msg::Paint: {
+      PaintScope paint(m.window);
+      return 0;
+    }
+    case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
+    case Msg::Close: win::DestroyWindow(m.window); return 0;
+    case Msg::SetText:
+      if (auto* text = m.PointerAs<const std::u16string>()) win::SetWindowText(m.window, *text);
+      return 1;
+    case Msg::NcLButtonDown:
+      if (m.wParam == HitTest::Caption)
+        ScreenInput::BeginDrag(WindowSystem::Get().Find(m.window) ? GetAncestorRoot(m.window) : nullptr);
+      return 0;
+    case Msg::InitDialog: return 1;
+    default: return 0;
+  }
+}
+
+// --- PaintScope ---------------------------------------------------------------------------------------
+
+PaintScope::PaintScope(WindowHandle window) : window_(window) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr) {
+    // A window that is gone paints into a scratch surface nobody sees.
+    scratch_ = std::make_unique<gfx::Surface>(1, 1);
+    canvas_ = std::make_unique<gfx::Canvas>(*scratch_);
+    return;
+  }
+  bool erase = true;
+  if (data->currentPaint) {
+    invalid_ = data->currentPaint->invalid;
+    erase = data->currentPaint->erase;
+  } else {
+    invalid_ = win::GetClientRect(window);
+    data->invalid.reset();
+    data->erasePending = false;
+  }
+  gfx::Surface& surface = system.EnsureSurface(*data);
+  canvas_ = std::make_unique<gfx::Canvas>(surface);
+  // Each paint starts from transparent pixels, so what a window leaves unpainted shows its parent.
+  canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
+  canvas_->PushClip(invalid_);
+  if (erase) system.Send(window, Msg::EraseBackground, reinterpret_cast<WParam>(canvas_.get()), 0);
+}
+
+PaintScope::~PaintScope() {
+  canvas_.reset();
+  if (scratch_) return;
+  auto& system = WindowSystem::Get();
+  if (system.Find(window_) == nullptr) return;
+  Point origin = system.ScreenOrigin(window_);
+  ScreenInput::MarkDirty(OffsetRect(invalid_, origin.x, origin.y));
+}
+
+Rect PaintScope::ClientRect() const { return win::GetClientRect(window_); }
+
+// --- Operations on handles -----------------------------------------------------------------------------
+
+bool IsWindow(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr && !data->destroying;
+}
+
+Window* FromHandle(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->object : nullptr;
+}
+
+bool DestroyWindow(WindowHandle window) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr || data->destroying) return false;
+  data->destroying = true;
+  if (data->IsVisible()) system.MarkScreenDirty(window);
+  ScreenInput::WindowGoing(window);
+  RunLoop::Get().KillWindowTimers(window);
+
+  // Owned windows go first, then the window itself, then its children.
+  std::vector<WindowHandle> owned;
+  for (WindowHandle top : system.TopLevels()) {
+    if (WindowData* t = system.Find(top); t != nullptr && t->owner == window) owned.push_back(top);
+  }
+  for (WindowHandle o : owned) win::DestroyWindow(o);
+
+  system.Send(window, Msg::Destroy, 0, 0);
+  data = system.Find(window);
+  if (data == nullptr) return true;
+  std::vector<WindowHandle> children = data->children;
+  for (WindowHandle child : children) win::DestroyWindow(child);
+
+  data = system.Find(window);
+  if (data == nullptr) return true;
+  Window* object = data->object;
+  system.Unregister(window);
+  if (object != nullptr) {
+    WindowSystem::ClearHandle(*object);
+    WindowSystem::CallFinalMessage(*object);
+  }
+  return true;
+}
+
+WindowHandle GetParent(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->parent : nullptr;
+}
+
+WindowHandle GetOwner(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr && IsWindow(data->owner) ? data->owner : nullptr;
+}
+
+WindowHandle GetAncestorRoot(WindowHandle window) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  while (data != nullptr && data->parent != nullptr) {
+    window = data->parent;
+    data = system.Find(window);
+  }
+  return data != nullptr ? window : nullptr;
+}
+
+WindowHandle GetDlgItem(WindowHandle parent, int id) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(parent);
+  if (data == nullptr) return nullptr;
+  for (WindowHandle child : data->children) {
+    if (WindowData* c = system.Find(child); c != nullptr && c->id == id) return child;
+  }
+  return nullptr;
+}
+
+WindowHandle FindDescendant(WindowHandle root, int id) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(root);
+  if (data == nullptr) return nullptr;
+  for (WindowHandle child : data->children) {
+    if (WindowData* c = system.Find(child); c != nullptr && c->id == id) return child;
+  }
+  for (WindowHandle child : data->children) {
+    if (WindowHandle found = FindDescendant(child, id)) return found;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->id : 0;
+}
+
+std::uint32_t GetStyle(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->style : 0;
+}
+
+std::uint32_t GetExStyle(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->exStyle : 0;
+}
+
+bool ShowWindow(WindowHandle window, bool show) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr || data->destroying) return false;
+  const bool wasVisible = data->IsVisible();
+  if (wasVisible == show) return wasVisible;
+  if (show) {
+    data->style |= Style::Visible;
+    if (!data->IsChild()) system.BringToTop(window);
+    // A window shown for the first time, or after its surface was dropped, paints itself whole.
+    if (!data->surface) InvalidateRect(window, std::nullopt, true);
+  } else {
+    if (data->IsVisible()) system.MarkScreenDirty(window);
+    data->style &= ~Style::Visible;
+    ScreenInput::WindowHidden(window);
+  }
+  system.MarkScreenDirty(window);
+  system.Send(window, Msg::ShowWindow, show ? 1 : 0, 0);
+  return wasVisible;
+}
+
+bool IsWindowVisible(WindowHandle window) { return WindowSystem::Get().IsShown(window); }
+
+bool EnableWindow(WindowHandle window, bool enable) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr || data->destroying) return false;
+  const bool wasDisabled = data->IsDisabled();
+  if (wasDisabled != enable) return wasDisabled;
+  if (enable) {
+    data->style &= ~Style::Disabled;
+  } else {
+    data->style |= Style::Disabled;
+    ScreenInput::WindowDisabled(window);
+  }
+  system.Send(window, Msg::Enable, enable ? 1 : 0, 0);
+  return wasDisabled;
+}
+
+bool IsWindowEnabled(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr && !data->IsDisabled();
+}
+
+bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr || data->destroying) return false;
+  const Rect old = data->rect;
+  const bool moved = Left(old) != Left(rect) || Top(old) != Top(rect);
+  const bool resized = Width(old) != Width(rect) || Height(old) != Height(rect);
+  if (data->IsVisible() && (moved || resized)) system.MarkScreenDirty(window);
+  data->rect = NormalisedRect(rect);
+  if (resized && data->surface) {
+    // Keep what is still valid; the uncovered strips become invalid, as a resize exposes them.
+    auto fresh =
+        std::make_unique<gfx::Surface>(std::max(1, Width(data->rect)), std::max(1, Height(data->rect)));
+    {
+      gfx::Canvas canvas(*fresh);
+      canvas.DrawSurface(*data->surface, Point{0, 0}, std::nullopt, true);
+    }
+    data->surface = std::move(fresh);
+    const int w = Width(data->rect), h = Height(data->rect);
+    if (w > Width(old)) InvalidateRect(window, MakeRect(Width(old), 0, w, h), true);
+    if (h > Height(old)) InvalidateRect(window, MakeRect(0, Height(old), w, h), true);
+  }
+  if (data->IsVisible() && (moved || resized)) system.MarkScreenDirty(window);
+  if (repaint && (moved || resized)) InvalidateRect(window, std::nullopt, true);
+  if (moved) system.Send(window, Msg::Move, 0, PackPoint(Left(rect), Top(rect)));
+  if (resized && IsWindow(window)) system.Send(window, Msg::Size, 0, PackSize(Width(rect), Height(rect)));
+  return true;
+}
+
+bool SetZOrder(WindowHandle window, ZOrder::Place place) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr) return false;
+  std::vector<WindowHandle>* list = &system.TopLevels();
+  if (data->IsChild()) {
+    WindowData* parent = system.Find(data->parent);
+    if (parent == nullptr) return false;
+    list = &parent->children;
+  }
+  list->erase(std::remove(list->begin(), list->end(), window), list->end());
+  if (place == ZOrder::Top) {
+    list->push_back(window);
+  } else {
+    list->insert(list->begin(), window);
+  }
+  system.MarkScreenDirty(window);
+  return true;
+}
+
+bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  WindowData* after = system.Find(insertAfter);
+  if (data == nullptr || after == nullptr || window == insertAfter || data->parent != after->parent ||
+      data->IsChild() != after->IsChild()) {
+    return false;
+  }
+  std::vector<WindowHandle>* list = &system.TopLevels();
+  if (data->IsChild()) list = &system.Find(data->parent)->children;
+  list->erase(std::remove(list->begin(), list->end(), window), list->end());
+  auto at = std::find(list->begin(), list->end(), insertAfter);
+  list->insert(at, window);  // "after" in Win32 terms is below, and the list runs bottom to top
+  system.MarkScreenDirty(window);
+  return true;
+}
+
+Rect GetClientRect(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? MakeRect(0, 0, Width(data->rect), Height(data->rect)) : Rect{};
+}
+
+Rect GetWindowRect(WindowHandle window) {
+  auto& system = WindowSystem::Get();
+  return system.Find(window) != nullptr ? system.ScreenRect(window) : Rect{};
+}
+
+Rect GetWindowRelativeRect(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->rect : Rect{};
+}
+
+Point ClientToScreen(WindowHandle window, Point p) {
+  Point origin = WindowSystem::Get().ScreenOrigin(window);
+  return Point{p.x + origin.x, p.y + origin.y};
+}
+
+Point ScreenToClient(WindowHandle window, Point p) {
+  Point origin = WindowSystem::Get().ScreenOrigin(window);
+  return Point{p.x - origin.x, p.y - origin.y};
+}
+
+void SetWindowText(WindowHandle window, std::u16string_view text) {
+  if (WindowData* data = WindowSystem::Get().Find(window)) data->text = std::u16string(text);
+}
+
+std::u16string GetWindowText(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->text : std::u16string();
+}
+
+bool SetWindowRegion(WindowHandle window, std::optional<Region> region, bool redraw) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr) return false;
+  if (data->IsVisible()) system.MarkScreenDirty(window);
+  data->region = region;
+  if (redraw) system.MarkScreenDirty(window);
+  return true;
+}
+
+std::optional<Region> GetWindowRegion(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->region : std::nullopt;
+}
+
+Result SendMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam) {
+  return WindowSystem::Get().Send(window, id, wParam, lParam);
+}
+
+bool PostMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam) {
+  if (window == nullptr) return false;
+  RunLoop::Get().PostWindowMessage(Message{window, id, wParam, lParam});
+  return true;
+}
+
+Result NotifyParentCommand(WindowHandle control, int code) {
+  WindowData* data = WindowSystem::Get().Find(control);
+  if (data == nullptr || data->parent == nullptr) return 0;
+  return SendMessage(data->parent, Msg::Command, PackCommand(data->id, code),
+                     reinterpret_cast<LParam>(control));
+}
+
+Result SendNotify(WindowHandle control, NotifyHeader& header) {
+  WindowData* data = WindowSystem::Get().Find(control);
+  if (data == nullptr || data->parent == nullptr) return 0;
+  header.from = control;
+  header.id = data->id;
+  return SendMessage(data->parent, Msg::Notify, static_cast<WParam>(data->id),
+                     reinterpret_cast<LParam>(&header));
+}
+
+const Brush* RequestControlColours(WindowHandle control, MessageId request, ControlColours& colours) {
+  WindowData* data = WindowSystem::Get().Find(control);
+  if (data == nullptr || data->parent == nullptr) return nullptr;
+  Result answer = SendMessage(data->parent, request, reinterpret_cast<WParam>(&colours),
+                              reinterpret_cast<LParam>(control));
+  return reinterpret_cast<const Brush*>(answer);
+}
+
+void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  if (data == nullptr) return;
+  Rect client = MakeRect(0, 0, Width(data->rect), Height(data->rect));
+  Rect part = rect ? IntersectRect(*rect, client) : client;
+  if (IsEmptyRect(part)) return;
+  data->invalid = data->invalid ? UnionRect(*data->invalid, part) : part;
+  data->erasePending = data->erasePending || erase;
+  RunLoop::Get().WakeUp();
+}
+
+void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  if (data == nullptr || !data->invalid) return;
+  // A bounding rectangle cannot lose a middle part; validate only what covers it whole.
+  if (!rect || ContainsRect(*rect, *data->invalid)) {
+    data->invalid.reset();
+    data->erasePending = false;
+  }
+}
+
+void UpdateWindow(WindowHandle window) { WindowSystem::Get().PaintNow(window); }
+
+std::optional<Rect> GetUpdateRect(WindowHandle window) {
+  WindowData* data = WindowSystem::Get().Find(window);
+  return data != nullptr ? data->invalid : std::nullopt;
+}
+
+gfx::Surface* GetBackingSurface(WindowHandle window) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  return data != nullptr ? &system.EnsureSurface(*data) : nullptr;
+}
+
+bool SetTimer(WindowHandle window, int id, int elapseMs) {
+  if (!IsWindow(window)) return false;
+  RunLoop::Get().SetWindowTimer(window, id, elapseMs);
+  return true;
+}
+
+bool KillTimer(WindowHandle window, int id) { return RunLoop::Get().KillWindowTimer(window, id); }
+
+bool CenterWindow(WindowHandle window, WindowHandle over) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(window);
+  if (data == nullptr || system.Find(over) == nullptr) return false;
+  Rect target = GetWindowRect(over);
+  const int w = Width(data->rect), h = Height(data->rect);
+  int left = Left(target) + (Width(target) - w) / 2;
+  int top = Top(target) + (Height(target) - h) / 2;
+  if (data->IsChild()) {
+    Point parentOrigin = system.ScreenOrigin(data->parent);
+    left -= parentOrigin.x;
+    top -= parentOrigin.y;
+  }
+  return MoveWindow(window, MakeRect(left, top, left + w, top + h), true);
+}
+
+}  // namespace win
