@@ -1,0 +1,39 @@
+#pragma once
+
+// The module's global state and its way of talking to the host.
+
+#include <cstdint>
+
+#include "module/HostAbi.h"
+#include "module/ImageTable.h"
+
+namespace tarvel {
+
+class DevicePanel;
+
+// Set once, never cleared. The device panel lives until the host unloads the module with its windows.
+extern ModuleContext* g_context;
+extern std::int32_t registrationValue;
+extern ImageTable* imageTable;
+extern DevicePanel* g_devicePanel;
+extern float g_dpiScale;      // 1.0 until the host answers the first show
+extern std::int32_t nextEntryId;  // control id of the next device entry button
+
+// The host calls OnHostCommand through the context's commandCallback.
+extern "C" void OnHostCommand(CommandRequest* request);
+
+// A zero-filled record naming `name`; the caller sets the fields its command uses.
+CommandRequest NewRequest(const char* name);
+// Hands the record to the host's bus; results are in the record when it returns. Without a context
+// (before registration) nothing is sent.
+void SendCommand(CommandRequest& request);
+// Sends a record that carries nothing but its name.
+void SendCommand(const char* name);
+
+// A base length scaled by the host's DPI factor, truncated toward zero.
+int Scaled(int length);
+
+// The image the host keeps under a theme path, or null.
+gfx::Bitmap* TableImage(const char* path);
+
+}  // namespace tarvel
