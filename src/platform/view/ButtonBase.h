@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "gfx/Colour.h"
+#include "gfx/Font.h"
+#include "win/Window.h"
+
+namespace view {
+
+// What every push button of the view library shares: a child window that is pressed by the left button
+// and clicks when the button is released over it, sending its parent Msg::Command with its control id,
+// Code::Clicked and its own window as sender. The press keeps the mouse captured, so a release outside
+// the button gives no click. Buttons size themselves from their content; the owner only places them.
+//
+// Placement (`Init` of the derived buttons): a negative x places the button's right edge -x pixels left
+// of the parent's client right edge, a negative y its bottom edge -y pixels above the parent's client
+// bottom; zero and positive values are plain positions. When the content changes size later (SetText),
+// the anchored edges stay where they are.
+class ButtonBase : public win::Window {
+ public:
+  // The DPI factor the button scales its images and built-in gaps with (margins and corner sizes are
+  // taken as given, in pixels). Set it before Init.
+  void SetDpiScale(float scale) { dpiScale_ = scale > 0 ? scale : 1.0f; }
+  float DpiScale() const { return dpiScale_; }
+
+  // The colour painted behind the button's shape (it shows in rounded corners). Without one the parent
+  // shows through.
+  void SetBackgroundColor(gfx::Colour colour);
+  void SetBkgColor(gfx::Colour colour) { SetBackgroundColor(colour); }
+
+  // Radio behaviour: a click leaves a radio button in its selected look; a plain button shows the
+  // selected look only while pressed.
+  void SetRadio(bool radio) { radio_ = radio; }
+  bool IsRadio() const { return radio_; }
+
+  // The selected look (also what a click on a radio button leaves) and the normal look.
+  void SetPressedStatus();
+  void ResetStatus();
+  bool IsSelected() const { return selected_; }
+  // Whether the left button is down on the button right now (the mouse over it).
+  bool IsPressed() const { return pressed_ && inside_; }
+  bool IsHot() const { return hot_; }
+
+ protected:
+  ButtonBase() = default;
+
+  // Creates the visible child window (at the origin, 0 x 0 until the content sizes it).
+  win::WindowHandle CreateButtonWindow(win::WindowHandle parent, int id);
+  // Places the button by the negative-position rule with its content size.
+  void Place(int x, int y);
+  // The content size changed: resize, keeping the anchored edges (or the top-left corner).
+  void Resize();
+  // The size the content needs (derived buttons measure their text and images).
+  virtual gfx::Size ContentSize() const = 0;
+  virtual void PaintButton(gfx::Canvas& canvas, const win::Rect& client) = 0;
+  // Called with the point of the release just before the click is sent; the default does nothing.
+  virtual void OnClick(win::Point /*at*/) {}
+  // Whether a click at this point changes the look (a radio button's selection); the default is true.
+  virtual bool ClickSelects(win::Point /*at*/) const { return true; }
+  // The mouse moved over the button (client point), for parts that react to it.
+  virtual void OnMouseOver(std::optional<win::Point> /*at*/) {}
+
+  // Whether the button shows its selected look now: selected, or pressed with the mouse over it.
+  bool ShowsSelectedLook() const { return selected_ || IsPressed(); }
+  std::optional<gfx::Colour> OuterBackground() const { return outerBackground_; }
+  int Scaled(int length) const { return static_cast<int>(static_cast<float>(length) * dpiScale_); }
+
+  bool ProcessMessage(const win::Message& m, win::Result& result) override;
+
+ private:
+  void OnLButtonDown(win::Point at);
+  void OnLButtonUp(win::Point at);
+  void OnMouseMove(win::Point at);
+  void OnMouseLeave();
+
+  float dpiScale_ = 1.0f;
+  std::optional<gfx::Colour> outerBackground_;
+  bool radio_ = false;
+  bool selected_ = false;
+  bool pressed_ = false;
+  bool inside_ = false;
+  bool hot_ = false;
+  bool anchorRight_ = false;
+  bool anchorBottom_ = false;
+};
+
+// The font a button draws with when its owner gave none.
+const gfx::Font& DefaultButtonFont();
+
+}  // namespace view
