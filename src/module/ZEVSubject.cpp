@@ -1,8 +1,6 @@
-#include "module/Observer.h"
+#include "module/ZEVSubject.h"
 
 namespace tarvel {
-
-void ZEVObserver::Update(void* /*data*/, std::int32_t /*event*/) {}
 
 void ZEVSubject::Notify(void* data, std::int32_t event) {
   for (ZEVObserver* observer : observers_) observer->Update(data, event);

@@ -3,20 +3,16 @@
 #include <cstdint>
 #include <list>
 
-namespace tarvel {
+#include "module/ZEVObserver.h"
 
-class ZEVObserver {
- public:
-  virtual ~ZEVObserver() = default;
-  // Data first, event second, as every subject calls it.
-  virtual void Update(void* data, std::int32_t event);
-};
+namespace tarvel {
 
 // The subject side: observers in the order of attachment (the same observer may be attached twice and
 // is then notified twice). Destruction notifies nobody.
 class ZEVSubject {
  public:
   virtual ~ZEVSubject() = default;
+  // Calls Update(data, event) on every attached observer, in attachment order.
   virtual void Notify(void* data, std::int32_t event);
 
   void Attach(ZEVObserver* observer);
