@@ -26,7 +26,8 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  // Decodes a PNG (any colour type and bit depth) or a GIF (every frame composed, with its delay).
+  // Decodes a PNG (any colour type and bit depth) or a GIF (every frame composed as browsers show it,
+  // with its delay; delays under 20 ms play as 100 ms, as in browsers).
   // Null when the file is missing, unreadable, of another format or corrupt.
   static std::unique_ptr<Bitmap> FromFile(const std::string& utf8Path);
   static std::unique_ptr<Bitmap> FromMemory(const void* data, std::size_t size);
@@ -47,6 +48,7 @@ class Bitmap {
   // Appends a transparent frame and returns it.
   Surface& AddFrame(int delayMs);
 
+  // The pixels of a frame (an index outside the frames gives the nearest one). Draw into it with a Canvas.
   Surface& Frame(int index);
   const Surface& Frame(int index) const;
   Surface& Current() { return Frame(current_); }
@@ -59,17 +61,15 @@ class Bitmap {
   std::vector<std::uint8_t> EncodePng() const { return Current().EncodePng(); }
 
  private:
-  struct Frame_ {
+  struct FrameData {
     Surface surface;
     int delayMs;
   };
   Bitmap() = default;
 
   Size size_;
-  std::vector<Frame_> frames_;
+  std::vector<FrameData> frames_;
   int current_ = 0;
-
-  friend class ImageDecoder;
 };
 
 }  // namespace gfx

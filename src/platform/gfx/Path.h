@@ -28,6 +28,7 @@ class Path {
   // shorter side), or by quarter ellipses of radii rx, ry.
   static Path RoundRect(const Rect& rect, double radius) { return RoundRect(rect, radius, radius); }
   static Path RoundRect(const Rect& rect, double rx, double ry);
+  static Path RoundRect(double x, double y, double width, double height, double rx, double ry);
 
   bool IsEmpty() const { return ops_.empty(); }
 

@@ -1,0 +1,77 @@
+#include "gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "gfx/ImageDecoder.h"
+
+namespace gfx {
+
+Bitmap::Bitmap(Size size, int frameCount, int delayMs) : size_(size) {
+  for (int i = 0; i < std::max(1, frameCount); ++i) frames_.push_back(FrameData{Surface(size), delayMs});
+  size_ = frames_.front().surface.GetSize();
+}
+
+Bitmap::Bitmap(const Surface& surface) : size_(surface.GetSize()) {
+  frames_.push_back(FrameData{std::move(*surface.Clone()), 0});
+}
+
+Bitmap::~Bitmap() = default;
+Bitmap::Bitmap(Bitmap&&) noexcept = default;
+Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
+
+std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
+  std::ifstream in(utf8Path, std::ios::binary);
+  if (!in) return nullptr;
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return nullptr;
+  return FromMemory(bytes.data(), bytes.size());
+}
+
+std::unique_ptr<Bitmap> Bitmap::FromMemory(const void* data, std::size_t size) {
+  if (!data || size == 0) return nullptr;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (IsPng(bytes, size)) return DecodePng(bytes, size);
+  if (IsGif(bytes, size)) return DecodeGif(bytes, size);
+  return nullptr;
+}
+
+bool Bitmap::SelectFrame(int index) {
+  if (index < 0 || index >= FrameCount()) return false;
+  current_ = index;
+  return true;
+}
+
+int Bitmap::FrameDelayMs(int index) const {
+  if (index < 0 || index >= FrameCount()) return 0;
+  return frames_[static_cast<std::size_t>(index)].delayMs;
+}
+
+std::vector<int> Bitmap::FrameDelays() const {
+  std::vector<int> delays;
+  delays.reserve(frames_.size());
+  for (const FrameData& frame : frames_) delays.push_back(frame.delayMs);
+  return delays;
+}
+
+void Bitmap::SetFrameDelayMs(int index, int delayMs) {
+  if (index < 0 || index >= FrameCount()) return;
+  frames_[static_cast<std::size_t>(index)].delayMs = delayMs;
+}
+
+Surface& Bitmap::AddFrame(int delayMs) {
+  frames_.push_back(FrameData{Surface(size_), delayMs});
+  return frames_.back().surface;
+}
+
+Surface& Bitmap::Frame(int index) {
+  return frames_[static_cast<std::size_t>(std::clamp(index, 0, FrameCount() - 1))].surface;
+}
+
+const Surface& Bitmap::Frame(int index) const {
+  return frames_[static_cast<std::size_t>(std::clamp(index, 0, FrameCount() - 1))].surface;
+}
+
+}  // namespace gfx

@@ -1,0 +1,324 @@
+#include "gfx/Canvas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "gfx/TextLayout.h"
+#include "gfx/Utf.h"
+
+namespace gfx {
+namespace {
+
+void SetSource(cairo_t* cr, Colour colour) {
+  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                        colour.Alpha() / 255.0);
+}
+
+double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+// Integer pens of odd width are centred on pixel centres so that they cover whole pixels.
+double StrokeOffset(double width) {
+  const long rounded = std::lround(width);
+  return (std::abs(width - static_cast<double>(rounded)) < 1e-9 && rounded % 2 == 1) ? 0.5 : 0.0;
+}
+
+int PenPixels(const Pen& pen) { return std::max(1, static_cast<int>(std::lround(pen.width))); }
+
+}  // namespace
+
+Canvas::Canvas(Surface& target) : Canvas(target, Point{}, std::nullopt) {}
+
+Canvas::Canvas(Surface& target, Point origin, std::optional<Rect> clip)
+    : target_(target), origin_(origin), cr_(cairo_create(target.Native())) {
+  cairo_translate(cr_, origin.x, origin.y);
+  if (clip) {
+    cairo_rectangle(cr_, clip->x, clip->y, clip->width, clip->height);
+    cairo_clip(cr_);
+  }
+}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_flush(target_.Native());
+}
+
+void Canvas::SetAntialias(bool on) {
+  antialias_ = on;
+  cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void Canvas::PushClip(const Rect& rect) {
+  savedAntialias_.push_back(antialias_);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height));
+  cairo_clip(cr_);
+}
+
+void Canvas::PushClip(const Path& path) {
+  savedAntialias_.push_back(antialias_);
+  cairo_save(cr_);
+  ApplyPath(path);
+  cairo_clip(cr_);
+}
+
+void Canvas::PopClip() {
+  if (savedAntialias_.empty()) return;
+  cairo_restore(cr_);
+  antialias_ = savedAntialias_.back();
+  savedAntialias_.pop_back();
+}
+
+Rect Canvas::ClipBounds() const {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  const Rect clip = Rect::FromLTRB(static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                                   static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2)));
+  return clip.Intersect(target_.Bounds().Offset(-origin_.x, -origin_.y));
+}
+
+void Canvas::Clear(Colour colour) {
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  SetSource(cr_, colour);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::ClearRect(const Rect& rect, Colour colour) {
+  if (rect.IsEmpty()) return;
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  SetSource(cr_, colour);
+  cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::FillRect(const Rect& rect, Colour colour) {
+  if (rect.IsEmpty()) return;
+  SetSource(cr_, colour);
+  cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+  cairo_fill(cr_);
+}
+
+void Canvas::FrameRect(const Rect& rect, const Pen& pen) {
+  if (rect.IsEmpty()) return;
+  // The band between the rectangle and the rectangle inset by the pen width.
+  const double width = std::max(0.0, pen.width);
+  cairo_save(cr_);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  SetSource(cr_, pen.colour);
+  cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+  const double innerWidth = rect.width - 2 * width;
+  const double innerHeight = rect.height - 2 * width;
+  if (innerWidth > 0 && innerHeight > 0) {
+    cairo_rectangle(cr_, rect.x + width, rect.y + width, innerWidth, innerHeight);
+  }
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::DrawRectangle(const Rect& rect, const Pen& pen, std::optional<Colour> fill) {
+  if (fill) FillRect(rect.Inset(PenPixels(pen), PenPixels(pen)), *fill);
+  FrameRect(rect, pen);
+}
+
+void Canvas::DrawLine(Point from, Point to, const Pen& pen) {
+  // Horizontal and vertical lines cover whole pixels as GDI draws them: from the start up to, not
+  // including, the end, the pen centred on the line.
+  const int width = PenPixels(pen);
+  if (from.y == to.y || from.x == to.x) {
+    if (from == to) return;
+    const int before = width / 2;
+    const Rect band = from.y == to.y ? Rect::FromLTRB(std::min(from.x, to.x), from.y - before,
+                                                      std::max(from.x, to.x), from.y - before + width)
+                                     : Rect::FromLTRB(from.x - before, std::min(from.y, to.y),
+                                                      from.x - before + width, std::max(from.y, to.y));
+    FillRect(band, pen.colour);
+    return;
+  }
+  DrawLine(from.x, from.y, to.x, to.y, pen);
+}
+
+void Canvas::DrawLine(double x1, double y1, double x2, double y2, const Pen& pen) {
+  const double offset = StrokeOffset(pen.width);
+  cairo_move_to(cr_, x1 + offset, y1 + offset);
+  cairo_line_to(cr_, x2 + offset, y2 + offset);
+  Stroke(pen);
+}
+
+void Canvas::FillRoundRect(const Rect& rect, double radius, Colour colour) {
+  FillPath(Path::RoundRect(rect, radius), colour);
+}
+
+void Canvas::DrawRoundRect(const Rect& rect, double radius, const Pen& pen) {
+  if (rect.IsEmpty()) return;
+  // The outline lies inside the rectangle: its centre line runs half a pen width in.
+  const double half = pen.width / 2;
+  ApplyPath(Path::RoundRect(rect.x + half, rect.y + half, rect.width - pen.width, rect.height - pen.width,
+                            radius - half, radius - half));
+  Stroke(pen);
+}
+
+void Canvas::FillEllipse(const Rect& box, Colour colour) { FillPath(Path().AddEllipse(box), colour); }
+
+void Canvas::DrawEllipse(const Rect& box, const Pen& pen) {
+  if (box.IsEmpty()) return;
+  const double half = pen.width / 2;
+  ApplyPath(Path()
+                .AddArc(box.x + half, box.y + half, box.width - pen.width, box.height - pen.width, 0, 360)
+                .Close());
+  Stroke(pen);
+}
+
+void Canvas::FillPath(const Path& path, Colour colour) {
+  if (path.IsEmpty()) return;
+  ApplyPath(path);
+  SetSource(cr_, colour);
+  cairo_fill(cr_);
+}
+
+void Canvas::DrawPath(const Path& path, const Pen& pen) {
+  if (path.IsEmpty()) return;
+  const double offset = StrokeOffset(pen.width);
+  cairo_save(cr_);
+  cairo_translate(cr_, offset, offset);
+  ApplyPath(path);
+  cairo_restore(cr_);
+  Stroke(pen);
+}
+
+void Canvas::ApplyPath(const Path& path) {
+  cairo_new_path(cr_);
+  bool figureOpen = false;
+  for (const Path::Op& op : path.Ops()) {
+    switch (op.kind) {
+      case Path::Op::Move:
+        cairo_move_to(cr_, op.x, op.y);
+        figureOpen = true;
+        break;
+      case Path::Op::Line:
+        cairo_line_to(cr_, op.x, op.y);
+        figureOpen = true;
+        break;
+      case Path::Op::Arc: {
+        if (!figureOpen) cairo_new_sub_path(cr_);
+        figureOpen = true;
+        const double rx = op.width / 2;
+        const double ry = op.height / 2;
+        const double start = Radians(op.start);
+        const double end = Radians(op.start + op.sweep);
+        if (rx <= 0 || ry <= 0) {
+          // A flat ellipse: the arc is the line to its end point.
+          cairo_line_to(cr_, op.x + rx + rx * std::cos(end), op.y + ry + ry * std::sin(end));
+          break;
+        }
+        cairo_save(cr_);
+        cairo_translate(cr_, op.x + rx, op.y + ry);
+        cairo_scale(cr_, rx, ry);
+        if (op.sweep >= 0) {
+          cairo_arc(cr_, 0, 0, 1, start, end);
+        } else {
+          cairo_arc_negative(cr_, 0, 0, 1, start, end);
+        }
+        cairo_restore(cr_);
+        break;
+      }
+      case Path::Op::ClosePath:
+        cairo_close_path(cr_);
+        figureOpen = false;
+        break;
+    }
+  }
+}
+
+void Canvas::Stroke(const Pen& pen) {
+  SetSource(cr_, pen.colour);
+  cairo_set_line_width(cr_, std::max(0.0, pen.width));
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(cr_);
+}
+
+void Canvas::DrawImage(const Bitmap& bitmap, const Rect& dest, std::optional<Rect> source, double alpha) {
+  DrawSurface(bitmap.Current(), dest, source.value_or(bitmap.Current().Bounds()), alpha);
+}
+
+void Canvas::DrawSurface(const Surface& surface, Point at, std::optional<Rect> source, bool replace) {
+  const Rect part = source.value_or(surface.Bounds()).Intersect(surface.Bounds());
+  if (part.IsEmpty()) return;
+  cairo_save(cr_);
+  if (replace) cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr_, surface.Native(), at.x - part.x, at.y - part.y);
+  cairo_rectangle(cr_, at.x, at.y, part.width, part.height);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::DrawSurface(const Surface& surface, const Rect& dest, const Rect& source, double alpha) {
+  const Rect part = source.Intersect(surface.Bounds());
+  if (dest.IsEmpty() || part.IsEmpty() || alpha <= 0) return;
+  // A sub-surface with padded edges: scaling samples neither outside the source part nor transparency
+  // beyond the image's border.
+  cairo_surface_t* sub =
+      cairo_surface_create_for_rectangle(surface.Native(), part.x, part.y, part.width, part.height);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sub);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  const bool unscaled = dest.width == part.width && dest.height == part.height;
+  cairo_pattern_set_filter(pattern, unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, static_cast<double>(part.width) / dest.width,
+                          static_cast<double>(part.height) / dest.height);
+  cairo_matrix_translate(&matrix, -dest.x, -dest.y);
+  cairo_pattern_set_matrix(pattern, &matrix);
+
+  cairo_save(cr_);
+  cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);
+  cairo_clip(cr_);
+  cairo_set_source(cr_, pattern);
+  if (alpha >= 1) {
+    cairo_paint(cr_);
+  } else {
+    cairo_paint_with_alpha(cr_, alpha);
+  }
+  cairo_restore(cr_);
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(sub);
+}
+
+void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour, const Rect& rect,
+                      const TextFormat& format) {
+  DrawText(std::string_view(ToUtf8(text)), font, colour, rect, format);
+}
+
+void Canvas::DrawText(std::string_view utf8, const Font& font, Colour colour, const Rect& rect,
+                      const TextFormat& format) {
+  if (utf8.empty() || (format.clip && rect.IsEmpty())) return;
+  LayoutPtr layout = MakeLayout(utf8, font, std::max(0, rect.width), std::max(0, rect.height), format);
+  const SizeF size = LayoutSize(layout.get());
+  double x = rect.x;
+  // A layout without a width aligns its lines within itself; place the block in the rectangle.
+  if (pango_layout_get_width(layout.get()) < 0) {
+    if (format.horizontal == HAlign::Center) x += (rect.width - size.width) / 2;
+    if (format.horizontal == HAlign::Right) x += rect.width - size.width;
+  }
+  double y = rect.y;
+  if (format.vertical == VAlign::Center) y += (rect.height - size.height) / 2;
+  if (format.vertical == VAlign::Bottom) y += rect.height - size.height;
+
+  cairo_save(cr_);
+  if (format.clip) {
+    cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr_);
+  }
+  SetSource(cr_, colour);
+  // Whole-pixel positions keep hinted glyphs crisp.
+  cairo_move_to(cr_, std::round(x), std::round(y));
+  pango_cairo_show_layout(cr_, layout.get());
+  cairo_restore(cr_);
+}
+
+}  // namespace gfx

@@ -1,0 +1,25 @@
+#pragma once
+
+// Decoders behind Bitmap::FromMemory (internal to the drawing library).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "gfx/Bitmap.h"
+
+namespace gfx {
+
+// Decoded images larger than this (in either direction) are refused as corrupt: Cairo cannot hold
+// them, and a forged header must not make us allocate gigabytes.
+constexpr int kMaxImageSide = 16384;
+
+bool IsPng(const std::uint8_t* data, std::size_t size);
+bool IsGif(const std::uint8_t* data, std::size_t size);
+std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* data, std::size_t size);
+std::unique_ptr<Bitmap> DecodeGif(const std::uint8_t* data, std::size_t size);
+
+// Copies straight-alpha RGBA rows (4 bytes a pixel) into a surface of the same size, premultiplying.
+void StoreRgba(Surface& surface, const std::uint8_t* rgba, std::size_t rowBytes);
+
+}  // namespace gfx

@@ -1,0 +1,134 @@
+#include "gfx/Surface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace gfx {
+namespace {
+
+std::uint32_t Unpremultiply(std::uint32_t pixel) {
+  const std::uint32_t alpha = pixel >> 24;
+  if (alpha == 0) return 0;
+  if (alpha == 0xFF) return pixel;
+  auto channel = [&](int shift) {
+    const std::uint32_t value = (pixel >> shift) & 0xFF;
+    return std::min<std::uint32_t>(0xFF, (value * 0xFF + alpha / 2) / alpha) << shift;
+  };
+  return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+cairo_surface_t* CreateImage(Size size) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, size.width), std::max(0, size.height));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    // Too large for Cairo: an empty surface keeps every operation harmless.
+    cairo_surface_destroy(surface);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+  }
+  return surface;
+}
+
+}  // namespace
+
+Surface::Surface(Size size) : Surface(CreateImage(size)) {}
+
+Surface::Surface(cairo_surface_t* adopted)
+    : surface_(adopted),
+      size_{cairo_image_surface_get_width(adopted), cairo_image_surface_get_height(adopted)} {}
+
+Surface::~Surface() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : surface_(std::exchange(other.surface_, nullptr)), size_(std::exchange(other.size_, Size{})) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  if (this != &other) {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = std::exchange(other.surface_, nullptr);
+    size_ = std::exchange(other.size_, Size{});
+  }
+  return *this;
+}
+
+std::unique_ptr<Surface> Surface::Adopt(cairo_surface_t* surface) {
+  if (!surface) return nullptr;
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<Surface>(new Surface(surface));
+}
+
+std::unique_ptr<Surface> Surface::Clone() const { return Copy(Bounds()); }
+
+std::unique_ptr<Surface> Surface::Copy(const Rect& part) const {
+  const Rect clipped = part.Intersect(Bounds());
+  auto copy = std::make_unique<Surface>(clipped.GetSize());
+  if (clipped.IsEmpty()) return copy;
+  cairo_surface_flush(surface_);
+  const int bytes = clipped.width * 4;
+  for (int row = 0; row < clipped.height; ++row) {
+    std::memcpy(copy->Data() + static_cast<std::ptrdiff_t>(row) * copy->Stride(),
+                Data() + static_cast<std::ptrdiff_t>(clipped.y + row) * Stride() + clipped.x * 4,
+                static_cast<std::size_t>(bytes));
+  }
+  copy->MarkDirty();
+  return copy;
+}
+
+std::uint32_t Surface::PixelAt(int x, int y) const {
+  if (!Bounds().Contains(x, y)) return 0;
+  cairo_surface_flush(surface_);
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, Data() + static_cast<std::ptrdiff_t>(y) * Stride() + x * 4, sizeof pixel);
+  return Unpremultiply(pixel);
+}
+
+void Surface::Clear(Colour colour) {
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                        colour.Alpha() / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
+bool Surface::WritePng(const std::string& utf8Path) const {
+  if (size_.IsEmpty()) return false;
+  return cairo_surface_write_to_png(surface_, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<std::uint8_t> Surface::EncodePng() const {
+  std::vector<std::uint8_t> png;
+  if (size_.IsEmpty()) return png;
+  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(surface_, append, &png) != CAIRO_STATUS_SUCCESS) png.clear();
+  return png;
+}
+
+std::uint8_t* Surface::Data() {
+  cairo_surface_flush(surface_);
+  return cairo_image_surface_get_data(surface_);
+}
+
+const std::uint8_t* Surface::Data() const {
+  cairo_surface_flush(surface_);
+  return cairo_image_surface_get_data(surface_);
+}
+
+int Surface::Stride() const { return cairo_image_surface_get_stride(surface_); }
+
+void Surface::MarkDirty() { cairo_surface_mark_dirty(surface_); }
+
+}  // namespace gfx
