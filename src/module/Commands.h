@@ -23,17 +23,31 @@ inline constexpr const char* kShowSection = "LIBTARVEL_COMMAND_SHOW_SECTION";
 inline constexpr const char* kStartTool = "LIBTARVEL_COMMAND_START_TOOL";
 inline constexpr const char* kRemoveButtonConnectBinding = "LIBTARVEL_COMMAND_REMOVE_BUTTON_CONNECT_BINDING";
 inline constexpr const char* kRequestAppPermissionAccess = "LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS";
-inline constexpr const char* kDoCheckTypePermissionForLoad = "LIBTARVEL_COMMAND_DO_CHECK_TYPE_PERMISSION_FOR_LOAD";
+inline constexpr const char* kDoCheckTypePermissionForLoad =
+    "LIBTARVEL_COMMAND_DO_CHECK_TYPE_PERMISSION_FOR_LOAD";
 inline constexpr const char* kUpdateAppPermissionAccessStatus =
     "LIBTARVEL_COMMAND_UPDATE_APP_PERMISSION_ACCESS_STATUS";
 
-inline constexpr std::array<const char*, 20> kRegistered = {
-    kChangeSize,         kSwitchConnect,     kUpdateDeviceInfo,     kBindingButton,
-    kBindingDevice,      kShowWindow,        kSwitchDevice,         kDownloadDriverCancel,
-    kRemoveButtonReject, kShowManager,       kDeviceDisconnect,     kPressWifiButton,
-    kWifiConnected,      kConnectViaWifi,    kShowSection,          kStartTool,
-    kRemoveButtonConnectBinding,             kRequestAppPermissionAccess,
-    kDoCheckTypePermissionForLoad,           kUpdateAppPermissionAccessStatus};
+inline constexpr std::array<const char*, 20> kRegistered = {kChangeSize,
+                                                            kSwitchConnect,
+                                                            kUpdateDeviceInfo,
+                                                            kBindingButton,
+                                                            kBindingDevice,
+                                                            kShowWindow,
+                                                            kSwitchDevice,
+                                                            kDownloadDriverCancel,
+                                                            kRemoveButtonReject,
+                                                            kShowManager,
+                                                            kDeviceDisconnect,
+                                                            kPressWifiButton,
+                                                            kWifiConnected,
+                                                            kConnectViaWifi,
+                                                            kShowSection,
+                                                            kStartTool,
+                                                            kRemoveButtonConnectBinding,
+                                                            kRequestAppPermissionAccess,
+                                                            kDoCheckTypePermissionForLoad,
+                                                            kUpdateAppPermissionAccessStatus};
 
 // Sent by the module, not registered.
 inline constexpr const char* kGetAppName = "LIBTARVEL_COMMAND_GET_APP_NAME";

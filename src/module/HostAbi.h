@@ -42,24 +42,24 @@ struct ModuleContext {
 // The record of every command in both directions. The sender owns it (on its stack), zero-fills it and
 // sets the fields its command uses; results come back in the same record.
 struct CommandRequest {
-  std::uint32_t reserved0[3];  // 0
-  std::int32_t kind;           // 12: 1 in registration records, 0 otherwise
-  const char* name;            // 16: command name, ASCII
-  const char* text;            // 20: narrow (UTF-8) argument: a key, JSON text, a reply name
-  const char16_t* wideText;    // 24: wide (UTF-16) argument or result
-  std::uint32_t reserved28;    // 28
-  alignas(8) std::int64_t integer;  // 32: show command, event code, flag, tool number; in/out answer
-  void* pointer;                    // 40: pointer argument or result (rectangle, record, font, URL)
-  std::uint32_t reserved44[3];      // 44
-  void* data;                       // 56: data argument (DeviceInfo, WifiCodeUpdate, rectangle, ...)
-  std::uint32_t reserved60;         // 60
-  union {                           // 64
-    std::int32_t statusCode;               // connection status of SWITCH_CONNECT
-    alignas(8) std::int64_t replyLength;   // length of a JSON reply text
+  std::uint32_t reserved0[3];             // 0
+  std::int32_t kind;                      // 12: 1 in registration records, 0 otherwise
+  const char* name;                       // 16: command name, ASCII
+  const char* text;                       // 20: narrow (UTF-8) argument: a key, JSON text, a reply name
+  const char16_t* wideText;               // 24: wide (UTF-16) argument or result
+  std::uint32_t reserved28;               // 28
+  alignas(8) std::int64_t integer;        // 32: show command, event code, flag, tool number; in/out answer
+  void* pointer;                          // 40: pointer argument or result (rectangle, record, font, URL)
+  std::uint32_t reserved44[3];            // 44
+  void* data;                             // 56: data argument (DeviceInfo, WifiCodeUpdate, rectangle, ...)
+  std::uint32_t reserved60;               // 60
+  union {                                 // 64
+    std::int32_t statusCode;              // connection status of SWITCH_CONNECT
+    alignas(8) std::int64_t replyLength;  // length of a JSON reply text
   };
-  win::WindowHandle window;         // 72: a window: parent, created panel, sender or DeviceKey
-  std::int32_t registrationValue;   // 76: registration records only
-  std::uint32_t reserved80[2];      // 80
+  win::WindowHandle window;            // 72: a window: parent, created panel, sender or DeviceKey
+  std::int32_t registrationValue;      // 76: registration records only
+  std::uint32_t reserved80[2];         // 80
   alignas(8) std::int64_t totalBytes;  // 88: size of a download
   alignas(8) std::int64_t doneBytes;   // 96: part of the download that is done
 };
@@ -101,14 +101,14 @@ using HostNarrowString = HostString<char>;
 // the fields below, by byte offset (module/DeviceInfo.h reads them with memcpy, so the block needs no
 // particular alignment).
 struct DeviceInfo {
-  static constexpr std::size_t kDeviceId = 0;            // wide: key of the device's binding
-  static constexpr std::size_t kVendorKey = 96;          // narrow: picks a USB-debugging solution
-  static constexpr std::size_t kSecondNarrow = 120;      // narrow: kept by the connection window
-  static constexpr std::size_t kThirdName = 172;         // wide: display name, third choice
-  static constexpr std::size_t kSecondName = 196;        // wide: display name, second choice
-  static constexpr std::size_t kFirstName = 220;         // wide: display name, first choice
-  static constexpr std::size_t kRenameName = 268;        // wide: name of a rename without a first choice
-  static constexpr std::size_t kSize = 292;              // the least size of the block
+  static constexpr std::size_t kDeviceId = 0;        // wide: key of the device's binding
+  static constexpr std::size_t kVendorKey = 96;      // narrow: picks a USB-debugging solution
+  static constexpr std::size_t kSecondNarrow = 120;  // narrow: kept by the connection window
+  static constexpr std::size_t kThirdName = 172;     // wide: display name, third choice
+  static constexpr std::size_t kSecondName = 196;    // wide: display name, second choice
+  static constexpr std::size_t kFirstName = 220;     // wide: display name, first choice
+  static constexpr std::size_t kRenameName = 268;    // wide: name of a rename without a first choice
+  static constexpr std::size_t kSize = 292;          // the least size of the block
 
   unsigned char bytes[kSize];
 };
@@ -123,10 +123,10 @@ struct WifiCodeUpdate {
 // "LIBTARVEL_COMMAND_BINGING_BUTTON": a new entry's two windows; the shape of FeatureSectionTable
 // without sections.
 struct BindingRecord {
-  std::uint32_t reserved[4];          // 0: not set by the module (zero)
-  std::uint32_t zero[74];             // 16
-  win::WindowHandle entryButton;      // 312: the entry's DeviceKey
-  win::WindowHandle connectWindow;    // 316
+  std::uint32_t reserved[4];        // 0: not set by the module (zero)
+  std::uint32_t zero[74];           // 16
+  win::WindowHandle entryButton;    // 312: the entry's DeviceKey
+  win::WindowHandle connectWindow;  // 316
 };
 
 // One row of the feature-section table.
@@ -142,13 +142,13 @@ struct FeatureSection {
 struct FeatureSectionTable {
   static constexpr int kSectionCount = 13;
 
-  std::uint32_t zero[10];                      // 0
-  FeatureSection sections[kSectionCount];      // 40
-  std::int32_t one;                            // 300: always 1
-  std::int32_t fourteen;                       // 304: always 14
-  std::uint32_t reserved308;                   // 308
-  win::WindowHandle deviceKey;                 // 312
-  win::WindowHandle window;                    // 316
+  std::uint32_t zero[10];                  // 0
+  FeatureSection sections[kSectionCount];  // 40
+  std::int32_t one;                        // 300: always 1
+  std::int32_t fourteen;                   // 304: always 14
+  std::uint32_t reserved308;               // 308
+  win::WindowHandle deviceKey;             // 312
+  win::WindowHandle window;                // 316
 };
 
 #if UINTPTR_MAX == 0xFFFFFFFFu

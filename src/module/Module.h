@@ -16,7 +16,7 @@ extern ModuleContext* g_context;
 extern std::int32_t registrationValue;
 extern ImageTable* imageTable;
 extern DevicePanel* g_devicePanel;
-extern float g_dpiScale;      // 1.0 until the host answers the first show
+extern float g_dpiScale;          // 1.0 until the host answers the first show
 extern std::int32_t nextEntryId;  // control id of the next device entry button
 
 // The host calls OnHostCommand through the context's commandCallback.

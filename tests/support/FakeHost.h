@@ -44,15 +44,15 @@ struct FeatureTableCopy {
 struct SentCommand {
   std::string name;
   std::int32_t kind = 0;
-  std::optional<std::string> text;          // offset 20
-  std::optional<std::u16string> wideText;   // offset 24
-  std::int64_t integer = 0;                 // offset 32
-  void* pointer = nullptr;                  // offset 40
-  void* data = nullptr;                     // offset 56
+  std::optional<std::string> text;         // offset 20
+  std::optional<std::u16string> wideText;  // offset 24
+  std::int64_t integer = 0;                // offset 32
+  void* pointer = nullptr;                 // offset 40
+  void* data = nullptr;                    // offset 56
   std::int32_t statusCode = 0;
   std::int64_t replyLength = 0;
-  win::WindowHandle window = nullptr;       // offset 72
-  std::int32_t registrationValue = 0;       // offset 76
+  win::WindowHandle window = nullptr;  // offset 72
+  std::int32_t registrationValue = 0;  // offset 76
   std::int64_t totalBytes = 0;
   std::int64_t doneBytes = 0;
   bool reservedZero = true;  // every reserved word was zero

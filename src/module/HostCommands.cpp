@@ -1,0 +1,125 @@
+// OnHostCommand: the commands the host delivers, matched by exact name in the order of the table.
+
+#include <array>
+#include <cstring>
+
+#include "module/Commands.h"
+#include "module/DeviceEvent.h"
+#include "module/HostString.h"
+#include "module/Module.h"
+#include "module/PanelSeam.h"
+
+namespace tarvel {
+namespace {
+
+std::int32_t Low32(std::int64_t value) { return static_cast<std::int32_t>(value); }
+
+void WifiConnectedCommand(CommandRequest& /*request*/) {
+  PanelHandleDeviceEvent(*g_devicePanel, WifiConnected, nullptr);
+}
+
+void PressWifiButtonCommand(CommandRequest& request) {
+  PanelHandleDeviceEvent(*g_devicePanel, WifiCode, request.data);  // the panel releases the record
+}
+
+void UpdateDeviceInfoCommand(CommandRequest& request) {
+  DeviceInfoPair pair{request.window, static_cast<const DeviceInfo*>(request.data)};
+  PanelHandleDeviceEvent(*g_devicePanel, Low32(request.integer), &pair);
+}
+
+void SwitchConnectCommand(CommandRequest& request) {
+  PanelHandleDeviceEvent(*g_devicePanel, Low32(request.integer), &request);
+}
+
+void ChangeSizeCommand(CommandRequest& request) {
+  if (request.pointer == nullptr) return;
+  HostSize size;
+  std::memcpy(&size, request.pointer, sizeof size);
+  PanelResize(*g_devicePanel, size);
+}
+
+void ReadDpiScale() {
+  CommandRequest request = NewRequest(command::kGetDpiScalePercent);
+  SendCommand(request);
+  if (request.pointer == nullptr) return;
+  auto* scale = static_cast<float*>(request.pointer);
+  g_dpiScale = *scale;
+  delete scale;  // the host allocated it with new
+}
+
+void ShowWindowCommand(CommandRequest& request) {
+  const std::int32_t showCommand = Low32(request.integer);
+  if (g_devicePanel != nullptr) {
+    ShowPanel(*g_devicePanel, showCommand);
+    return;
+  }
+  ReadDpiScale();
+  DevicePanel* panel = NewDevicePanel();
+  if (panel == nullptr) return;
+  // Published before its window exists: the host may call back while the panel creates its children.
+  g_devicePanel = panel;
+  const win::WindowHandle window =
+      CreatePanelWindow(*panel, request.window, static_cast<const HostRect*>(request.pointer));
+  ShowPanel(*panel, showCommand);
+  request.window = window;
+}
+
+void ConnectViaWifiCommand(CommandRequest& /*request*/) { PanelShowWifiDialog(*g_devicePanel); }
+
+void PermissionReplyCommand(CommandRequest& request) { PanelOnPermissionReply(*g_devicePanel, request); }
+
+void CheckTypePermissionCommand(CommandRequest& request) {
+  PanelCheckTypePermissionForLoad(*g_devicePanel, request);
+}
+
+void PermissionStatusCommand(CommandRequest& request) {
+  PanelOnPermissionStatusReply(*g_devicePanel, request);
+}
+
+struct Route {
+  const char* name;
+  void (*handle)(CommandRequest&);
+};
+
+constexpr std::array<Route, 10> kRoutes = {{
+    {command::kWifiConnected, WifiConnectedCommand},
+    {command::kPressWifiButton, PressWifiButtonCommand},
+    {command::kUpdateDeviceInfo, UpdateDeviceInfoCommand},
+    {command::kSwitchConnect, SwitchConnectCommand},
+    {command::kChangeSize, ChangeSizeCommand},
+    {command::kShowWindow, ShowWindowCommand},
+    {command::kConnectViaWifi, ConnectViaWifiCommand},
+    {command::kRequestAppPermissionAccess, PermissionReplyCommand},
+    {command::kDoCheckTypePermissionForLoad, CheckTypePermissionCommand},
+    {command::kUpdateAppPermissionAccessStatus, PermissionStatusCommand},
+}};
+
+// A command that needs the panel and comes before it is dropped. The Wi-Fi code record is the
+// receiver's to release, so dropping it must not leak it.
+void Drop(const Route& route, CommandRequest& request) {
+  if (route.handle == PressWifiButtonCommand) {
+    ReleaseWifiCodeUpdate(static_cast<WifiCodeUpdate*>(request.data));
+    request.data = nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" void OnHostCommand(CommandRequest* request) {
+  if (request == nullptr || request->name == nullptr) return;
+  try {
+    for (const Route& route : kRoutes) {
+      if (std::strcmp(route.name, request->name) != 0) continue;
+      if (g_devicePanel == nullptr && route.handle != ShowWindowCommand) {
+        Drop(route, *request);
+      } else {
+        route.handle(*request);
+      }
+      return;
+    }
+  } catch (...) {
+    // A failing handler drops its command; nothing unwinds into the host.
+  }
+}
+
+}  // namespace tarvel

@@ -1,0 +1,39 @@
+#include "module/Module.h"
+
+#include <cstring>
+
+namespace tarvel {
+
+ModuleContext* g_context = nullptr;
+std::int32_t registrationValue = 0;
+ImageTable* imageTable = nullptr;
+DevicePanel* g_devicePanel = nullptr;
+float g_dpiScale = 1.0f;
+std::int32_t nextEntryId = 5000;
+
+CommandRequest NewRequest(const char* name) {
+  CommandRequest request;
+  std::memset(&request, 0, sizeof request);
+  request.name = name;
+  return request;
+}
+
+void SendCommand(CommandRequest& request) {
+  if (g_context == nullptr || g_context->sendCommand == nullptr) return;
+  g_context->sendCommand(&request);
+}
+
+void SendCommand(const char* name) {
+  CommandRequest request = NewRequest(name);
+  SendCommand(request);
+}
+
+int Scaled(int length) { return static_cast<int>(static_cast<float>(length) * g_dpiScale); }
+
+gfx::Bitmap* TableImage(const char* path) {
+  if (imageTable == nullptr || path == nullptr) return nullptr;
+  auto it = imageTable->find(path);
+  return it == imageTable->end() ? nullptr : it->second;
+}
+
+}  // namespace tarvel

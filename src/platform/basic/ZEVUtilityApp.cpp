@@ -1,0 +1,123 @@
+#include "basic/ZEVUtilityApp.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "basic/Helper.h"
+
+extern char** environ;
+
+namespace {
+
+struct AppState {
+  std::mutex mutex;
+  ZEVUtilityApp::UrlOpener opener;
+  std::string themesDir;
+};
+
+AppState& State() {
+  static AppState state;
+  return state;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Runs the desktop opener with the address as one argument, no shell involved. The child is reaped by
+// a detached thread so that no zombie stays behind.
+bool RunDesktopOpener(const std::string& url) {
+  char opener[] = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {opener, argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+}  // namespace
+
+bool ZEVUtilityApp::IsOpenableUrl(std::string_view url) {
+  std::string_view rest;
+  if (StartsWithNoCase(url, "https://"))
+    rest = url.substr(8);
+  else if (StartsWithNoCase(url, "http://"))
+    rest = url.substr(7);
+  else
+    return false;
+  const std::size_t hostEnd = rest.find_first_of("/?#");
+  const std::string_view host = rest.substr(0, hostEnd);
+  if (host.empty() || host.front() == '@' || host.front() == ':') return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7F) return false;  // spaces and control characters never belong in an address
+  }
+  return true;
+}
+
+bool ZEVUtilityApp::OpenUrl(const char* utf8Url) {
+  if (utf8Url == nullptr || !IsOpenableUrl(utf8Url)) return false;
+  UrlOpener opener;
+  {
+    std::lock_guard lock(State().mutex);
+    opener = State().opener;
+  }
+  return opener ? opener(utf8Url) : RunDesktopOpener(utf8Url);
+}
+
+void ZEVUtilityApp::SetUrlOpener(UrlOpener opener) {
+  std::lock_guard lock(State().mutex);
+  State().opener = std::move(opener);
+}
+
+void ZEVUtilityApp::SetProductThemesDir(const std::string& utf8Folder) {
+  std::string folder = utf8Folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::lock_guard lock(State().mutex);
+  State().themesDir = std::move(folder);
+}
+
+std::string ZEVUtilityApp::ProductThemesDir() {
+  std::lock_guard lock(State().mutex);
+  return State().themesDir;
+}
+
+char16_t* ZEVUtilityApp::GetProductThemesDir() {
+  const std::u16string folder = Helper::Utf8ToWString(ProductThemesDir());
+  auto* block = static_cast<char16_t*>(std::malloc((folder.size() + 1) * sizeof(char16_t)));
+  if (block == nullptr) return nullptr;
+  folder.copy(block, folder.size());
+  block[folder.size()] = u'\0';
+  return block;
+}
+
+std::optional<std::string> ZEVUtilityApp::ThemeFilePath(std::string_view relativePath) {
+  std::string path(relativePath);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (path.empty() || path.front() == '/') return std::nullopt;
+  if (path.size() >= 2 && path[1] == ':') return std::nullopt;  // a drive letter
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.compare(start, end - start, "..") == 0) return std::nullopt;
+    start = end + 1;
+  }
+  const std::string folder = ProductThemesDir();
+  if (folder.empty()) return std::nullopt;
+  return folder + path;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// A compiled gettext catalogue (.mo), read whole into memory. Only the singular form of an entry is
+// kept; the header entry (empty source text) and empty translations are left out.
+class MoCatalogue {
+ public:
+  // Nothing when the file is missing, truncated or not a .mo file.
+  static std::optional<MoCatalogue> Load(const std::string& path);
+  static std::optional<MoCatalogue> Parse(std::string_view bytes);
+
+  // The translation (UTF-16) of a source text, or null.
+  const std::u16string* Find(std::string_view source) const;
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  std::unordered_map<std::string, std::u16string> entries_;
+};
+
+// UTF-8 to UTF-16 (iconv); an invalid sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The translation library. Catalogues are compiled gettext files at
+// <catalogue folder>/<language>/LC_MESSAGES/<domain>.mo; the host picks the folder and the language
+// (the process locale plays no part). Thread-safe.
+class Translations {
+ public:
+  static void SetCatalogueFolder(const std::string& utf8Folder);
+  static void SetLanguage(const std::string& language);
+  static std::string Language();
+};
+
+// The translation of an English source text or a text key in `domain`, or the text itself (as wide
+// text) when the catalogue lacks it or is missing. Library-owned: valid for the life of the process.
+// Null only for a null text.
+const char16_t* wxGetTranslation(const char* text, const char* domain = "Tarvel");
