@@ -194,7 +194,9 @@ struct Message {
 // Marks a message as handled with its answer; returns true so a message map can `return Handled(...)`.
 template <class T>
 inline bool Handled(Result& result, T value) {
-  if constexpr (std::is_pointer_v<T>) {
+  if constexpr (std::is_null_pointer_v<T>) {
+    result = 0;
+  } else if constexpr (std::is_pointer_v<T>) {
     result = reinterpret_cast<Result>(value);
   } else {
     result = static_cast<Result>(value);

@@ -61,7 +61,8 @@ struct RunLoop::State {
   std::vector<std::function<bool()>> sources;
   std::map<int, std::function<void()>> descriptors;
 
-  int depth = -1;  // nesting of Run / RunUntil
+  int depth = 0;                       // nesting of Run / RunUntil
+  std::vector<Millis> advanceTargets;  // virtual clock: the times that running AdvanceBy calls move to
   bool quit = false;
   int quitCode = 0;
 };
@@ -127,7 +128,12 @@ void RunLoop::WakeUp() {
 
 void RunLoop::AddTaskSource(std::function<bool()> drain) { state_->sources.push_back(std::move(drain)); }
 
-int RunLoop::NestingDepth() const { return std::max(0, state_->depth); }
+int RunLoop::NestingDepth() const { return state_->depth; }
+
+bool RunLoop::HasIdleTasks() const {
+  std::lock_guard lock(state_->mutex);
+  return !state_->idle.empty();
+}
 
 void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
   state_->descriptors[fd] = std::move(ready);
@@ -192,9 +198,10 @@ std::vector<Timer>::iterator FirstDue(std::vector<Timer>& timers) {
 }  // namespace
 
 // One turn of the loop: posted work, task sources, back-end events and one due timer; when none of them
-// ran, the paint pass and the composition; when that found nothing either, one idle task.
-// Returns true when it did anything.
-bool RunLoop::Turn() {
+// ran, the paint pass and the composition; when that found nothing either, virtual time moves on toward
+// a running AdvanceBy's target (so that a modal loop opened during the advance keeps time going), and
+// then, in blocking loops only, one idle task. Returns true when it did anything.
+bool RunLoop::Turn(bool serveIdleTasks) {
   RunLoop& loop = *this;
   State& state = *state_;
   bool ran = false;
@@ -250,6 +257,15 @@ bool RunLoop::Turn() {
     ran = true;
   }
   if (ran) return true;
+  if (state.virtualClock && !state.advanceTargets.empty() && state.virtualNow < state.advanceTargets.back()) {
+    Millis next = state.advanceTargets.back();
+    auto firstDue = FirstDue(state.timers);
+    if (firstDue != state.timers.end() && firstDue->due < next)
+      next = std::max(state.virtualNow, firstDue->due);
+    state.virtualNow = next;
+    return true;
+  }
+  if (!serveIdleTasks) return false;
   std::function<void()> idleTask;
   {
     std::lock_guard lock(state.mutex);
@@ -304,7 +320,7 @@ void RunLoop::RunUntil(const std::function<bool()>& done) {
   auto& state = *state_;
   ++state.depth;
   while (!done() && !state.quit) {
-    if (!Turn()) Wait();
+    if (!Turn(true)) Wait();
   }
   --state.depth;
 }
@@ -325,7 +341,7 @@ void RunLoop::Quit(int code) {
 void RunLoop::RunUntilIdle() {
   auto& state = *state_;
   ++state.depth;
-  while (!state.quit && Turn()) {
+  while (!state.quit && Turn(false)) {
   }
   --state.depth;
   DrainWake(state.wakeFd);
@@ -338,16 +354,11 @@ void RunLoop::AdvanceBy(Millis ms) {
     RunUntil([&] { return Now() >= end; });
     return;
   }
-  const Millis target = state.virtualNow + std::max<Millis>(0, ms);
-  RunUntilIdle();
-  for (;;) {
-    auto due = FirstDue(state.timers);
-    if (due == state.timers.end() || due->due > target || state.quit) break;
-    state.virtualNow = std::max(state.virtualNow, due->due);
-    RunUntilIdle();
+  state.advanceTargets.push_back(state.virtualNow + std::max<Millis>(0, ms));
+  while (!state.quit && Turn(false)) {
   }
-  state.virtualNow = target;
-  RunUntilIdle();
+  state.virtualNow = std::max(state.virtualNow, state.advanceTargets.back());
+  state.advanceTargets.pop_back();
 }
 
 }  // namespace win

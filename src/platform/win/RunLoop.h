@@ -32,20 +32,24 @@ class RunLoop {
   // Runs until Quit (the outermost loop of a program). Returns the Quit code.
   int Run();
   void Quit(int code = 0);
-  // Runs nested turns until `done` is true (modal loops use it). Serves everything a turn serves.
+  // Runs nested turns until `done` is true (modal loops use it), waiting when there is nothing to do.
+  // Blocking loops (Run, RunUntil) also serve idle tasks.
   void RunUntil(const std::function<bool()>& done);
-  // Serves every ready message, task, timer, paint and idle task, without waiting. Returns after a turn
-  // that found nothing to do.
+  // Serves every ready message, task, timer and the paint pass, without waiting and without idle tasks.
   void RunUntilIdle();
   // Virtual clock: moves time forward by `ms`, firing due timers in order (each at its due time, with
-  // the loop served between them), then serves the loop until idle. On the real clock: runs for `ms`.
+  // the loop served between them), then serves the loop until idle; no idle tasks. A modal loop that
+  // opens meanwhile keeps moving time to the same end. On the real clock: runs for `ms`.
   void AdvanceBy(Millis ms);
 
   // Thread-safe: a task for the UI thread, run in posting order with posted messages.
   void PostTask(std::function<void()> task);
-  // Thread-safe: a task run when the innermost loop has nothing else to do (after painting). Tests and
-  // scenarios queue their steps this way so that they also run inside a modal loop.
+  // Thread-safe: a task run by the innermost blocking loop (Run, or a modal loop) when it has nothing
+  // else to do (after painting). Tests and scenarios queue their steps this way, so that a step can act
+  // while a modal loop runs; a step that pumps (RunUntilIdle, AdvanceBy) never runs the next step inside
+  // itself.
   void PostIdleTask(std::function<void()> task);
+  bool HasIdleTasks() const;
   // Thread-safe: wakes a waiting loop (for sources that keep their own queue).
   void WakeUp();
 
@@ -53,7 +57,7 @@ class RunLoop {
   // work and returns true when it ran something. Registered once; the source wakes the loop with WakeUp.
   void AddTaskSource(std::function<bool()> drain);
 
-  // How deep the modal loops are nested (0 in the outermost loop).
+  // How many blocking loops (Run, RunUntil) are running.
   int NestingDepth() const;
 
   // A back end that delivers events from a file descriptor (the X11 connection): `ready` runs on the UI
@@ -76,7 +80,7 @@ class RunLoop {
  private:
   RunLoop();
   ~RunLoop();
-  bool Turn();
+  bool Turn(bool serveIdleTasks);
   void Wait();
   struct State;
   std::unique_ptr<State> state_;

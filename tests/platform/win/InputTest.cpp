@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+
+using namespace wintest;
+namespace Msg = win::Msg;
+
+namespace {
+
+win::Screen& S() { return win::Screen::Get(); }
+
+void Click(gfx::Point p) {
+  S().MouseDown(p);
+  S().MouseUp(p);
+  win::RunLoop::Get().RunUntilIdle();
+}
+
+// A parent with one child, both shown.
+struct Tree {
+  TestWindow parent, child;
+  Tree() {
+    UseVirtualTime();
+    CreateTopLevel(parent, R(0, 0, 400, 300));
+    CreateChild(child, parent, R(100, 100, 100, 50), 5);
+  }
+};
+
+TEST(Input, ClicksGoToTheDeepestWindowInClientCoordinates) {
+  Tree t;
+  Click({110, 120});
+  ASSERT_EQ(t.child.Count(Msg::LButtonDown), 1);
+  EXPECT_EQ(t.child.Received(Msg::LButtonDown)[0].MousePoint(), (gfx::Point{10, 20}));
+  EXPECT_EQ(t.child.Count(Msg::LButtonUp), 1);
+  EXPECT_EQ(t.parent.Count(Msg::LButtonDown), 0);
+  Click({10, 10});
+  EXPECT_EQ(t.parent.Count(Msg::LButtonDown), 1);
+  t.child.ShowWindow(false);  // hidden windows are not hit
+  Click({110, 120});
+  EXPECT_EQ(t.parent.Count(Msg::LButtonDown), 2);
+}
+
+TEST(Input, DisabledWindowsAndEverythingUnderThemGetNoInput) {
+  Tree t;
+  TestWindow grandchild;
+  CreateChild(grandchild, t.child, R(0, 0, 20, 20), 6);
+
+  t.child.EnableWindow(false);
+  Click({150, 130});  // on the disabled child
+  Click({105, 105});  // on an enabled window inside it
+  S().MouseMove({160, 130});
+  EXPECT_EQ(t.child.Count(Msg::LButtonDown) + t.child.Count(Msg::MouseMove), 0);
+  EXPECT_EQ(grandchild.Count(Msg::LButtonDown), 0);
+  EXPECT_EQ(t.parent.Count(Msg::LButtonDown), 0);  // not passed on to the parent either
+
+  t.child.EnableWindow(true);
+  t.parent.EnableWindow(false);
+  Click({105, 105});
+  EXPECT_EQ(grandchild.Count(Msg::LButtonDown), 0);
+
+  // A popup owned by the disabled window (a dialog over its disabled owner) still takes clicks.
+  TestWindow dialog;
+  dialog.Create(t.parent, R(250, 200, 100, 80), u"", win::Style::Popup | win::Style::Visible);
+  Click({260, 210});
+  EXPECT_EQ(dialog.Count(Msg::LButtonDown), 1);
+  t.parent.EnableWindow(true);
+  Click({105, 105});
+  EXPECT_EQ(grandchild.Count(Msg::LButtonDown), 1);
+}
+
+TEST(Input, CaptureGetsTheMouseOutsideAndReleasesItOnRequest) {
+  Tree t;
+  t.child.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id == Msg::LButtonDown) win::SetCapture(w);
+    if (m.id == Msg::LButtonUp) win::ReleaseCapture();
+    return win::Handled(r, 0);
+  };
+  S().MouseDown({150, 120});
+  EXPECT_EQ(win::GetCapture(), t.child.Handle());
+  S().MouseMove({10, 10});
+  S().MouseUp({5, 8});
+  ASSERT_EQ(t.child.Count(Msg::MouseMove), 3);  // onto the child, away, and to the release point
+  EXPECT_EQ(t.child.Received(Msg::MouseMove)[1].MousePoint(), (gfx::Point{-90, -90}));
+  ASSERT_EQ(t.child.Count(Msg::LButtonUp), 1);
+  EXPECT_EQ(t.child.Received(Msg::LButtonUp)[0].MousePoint(), (gfx::Point{-95, -92}));
+  EXPECT_EQ(t.parent.Count(Msg::MouseMove) + t.parent.Count(Msg::LButtonUp), 0);
+  EXPECT_EQ(win::GetCapture(), nullptr);
+  EXPECT_EQ(t.child.Count(Msg::CaptureChanged), 1);
+  S().MouseMove({20, 20});
+  EXPECT_EQ(t.parent.Count(Msg::MouseMove), 1);
+
+  // A window that goes takes its capture with it.
+  win::SetCapture(t.child);
+  t.child.DestroyWindow();
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+TEST(Input, HoverAfterTheHoverTimeAndLeaveOnExit) {
+  Tree t;
+  bool tracking = false;  // as a control does: track once per entry
+  t.child.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id == Msg::MouseMove && !tracking)
+      tracking = win::TrackMouseEvent(w, win::Track::Hover | win::Track::Leave, 400);
+    if (m.id == Msg::MouseLeave) tracking = false;
+    return win::Handled(r, 0);
+  };
+  auto& loop = win::RunLoop::Get();
+  S().MouseMove({120, 110});
+  loop.AdvanceBy(399);
+  EXPECT_EQ(t.child.Count(Msg::MouseHover), 0);
+  S().MouseMove({121, 111});  // small moves keep the hover going
+  loop.AdvanceBy(1);
+  ASSERT_EQ(t.child.Count(Msg::MouseHover), 1);
+  EXPECT_EQ(t.child.Received(Msg::MouseHover)[0].MousePoint(), (gfx::Point{21, 11}));
+  EXPECT_EQ(t.child.Count(Msg::MouseLeave), 0);
+
+  S().MouseMove({10, 10});
+  EXPECT_EQ(t.child.Count(Msg::MouseLeave), 1);
+  S().MouseMove({11, 10});
+  loop.AdvanceBy(1000);
+  EXPECT_EQ(t.child.Count(Msg::MouseLeave), 1);
+  EXPECT_EQ(t.child.Count(Msg::MouseHover), 1);
+
+  // Moving far restarts the hover time.
+  S().MouseMove({120, 110});
+  loop.AdvanceBy(300);
+  S().MouseMove({160, 130});
+  loop.AdvanceBy(300);
+  EXPECT_EQ(t.child.Count(Msg::MouseHover), 1);
+  loop.AdvanceBy(100);
+  EXPECT_EQ(t.child.Count(Msg::MouseHover), 2);
+
+  // Leaving the screen (the X11 window) is a leave too.
+  S().MouseLeftScreen();
+  EXPECT_EQ(t.child.Count(Msg::MouseLeave), 2);
+}
+
+TEST(Input, DoubleClickWithinTimeAndPlaceAndOtherwiseTwoClicks) {
+  Tree t;
+  auto& loop = win::RunLoop::Get();
+  Click({110, 110});
+  loop.AdvanceBy(200);
+  Click({111, 111});
+  EXPECT_EQ(t.child.Count(Msg::LButtonDblClk), 1);
+  // Unhandled, the double-click comes back as a second button-down.
+  EXPECT_EQ(t.child.Count(Msg::LButtonDown), 2);
+  loop.AdvanceBy(100);
+  Click({111, 111});  // a third click starts afresh
+  EXPECT_EQ(t.child.Count(Msg::LButtonDblClk), 1);
+  loop.AdvanceBy(600);
+  Click({111, 111});  // too late for a double-click
+  EXPECT_EQ(t.child.Count(Msg::LButtonDblClk), 1);
+  loop.AdvanceBy(100);
+  Click({130, 111});  // too far
+  EXPECT_EQ(t.child.Count(Msg::LButtonDblClk), 1);
+}
+
+TEST(Input, DraggingAPopupByAnyPointThroughACaptionHit) {
+  UseVirtualTime();
+  TestWindow dialog;
+  dialog.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id != Msg::LButtonDown) return false;
+    w.PostMessage(Msg::NcLButtonDown, win::HitTest::Caption, m.lParam);
+    return win::Handled(r, 0);
+  };
+  dialog.Create(nullptr, R(100, 100, 200, 150), u"", win::Style::Popup | win::Style::Visible);
+  S().MouseDown({150, 150});
+  win::RunLoop::Get().RunUntilIdle();
+  S().MouseMove({180, 170});
+  S().MouseUp({190, 175});
+  S().MouseMove({400, 400});
+  EXPECT_EQ(win::GetWindowRect(dialog), R(140, 125, 200, 150));
+}
+
+TEST(Input, KeysGoToTheHostHookFirstThenToTheFocus) {
+  Tree t;
+  std::vector<unsigned> hooked;
+  S().SetKeyHook([&](const win::KeyEvent& key) {
+    hooked.push_back(key.keySym);
+    return key.keySym == 'q';
+  });
+  win::SetFocus(t.child);
+  S().Key(win::KeyEvent{'q', true, "q"});
+  S().Key(win::KeyEvent{'a', true, "\xC3\xA4"});
+  EXPECT_EQ(hooked, (std::vector<unsigned>{'q', 'a'}));
+  ASSERT_EQ(t.child.Count(Msg::KeyDown), 1);
+  ASSERT_EQ(t.child.Count(Msg::Char), 1);
+  EXPECT_EQ(t.child.Received(Msg::Char)[0].wParam, 0xE4u);
+}
+
+}  // namespace

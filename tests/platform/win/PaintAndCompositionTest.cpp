@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+
+using namespace wintest;
+namespace Msg = win::Msg;
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kWhite = 0xFFFFFFFF;
+
+gfx::Colour Argb(std::uint32_t argb) { return gfx::Colour::FromArgb(argb); }
+
+std::uint32_t ScreenPixel(int x, int y) { return win::Screen::Get().PixelAt({x, y}); }
+
+TEST(Paint, RedrawsOnlyTheInvalidPartWithTheInvalidRectangle) {
+  UseVirtualTime();
+  TestWindow window;
+  std::uint32_t fill = kRed;
+  window.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(fill));
+  };
+  CreateTopLevel(window, R(0, 0, 300, 200));
+  win::RunLoop::Get().RunUntilIdle();
+  ASSERT_EQ(window.Count(Msg::Paint), 1);
+  EXPECT_EQ(window.paints[0].invalid, R(0, 0, 300, 200));
+
+  // The handler fills its whole client area, but only the invalid part changes.
+  fill = kBlue;
+  window.InvalidateRect(R(100, 50, 100, 100), false);
+  window.InvalidateRect(R(150, 60, 20, 20), false);  // inside the first: one paint, same rectangle
+  win::RunLoop::Get().RunUntilIdle();
+  ASSERT_EQ(window.Count(Msg::Paint), 2);
+  EXPECT_EQ(window.paints[1].invalid, R(100, 50, 100, 100));
+  EXPECT_FALSE(window.paints[1].erase);
+  EXPECT_EQ(window.Count(Msg::EraseBackground), 1);  // only the first paint asked for erasing
+  const gfx::Surface* surface = win::GetBackingSurface(window);
+  EXPECT_EQ(surface->PixelAt(100, 50), kBlue);
+  EXPECT_EQ(surface->PixelAt(199, 149), kBlue);
+  EXPECT_EQ(surface->PixelAt(99, 50), kRed);
+  EXPECT_EQ(surface->PixelAt(200, 149), kRed);
+  EXPECT_EQ(surface->PixelAt(150, 150), kRed);
+  EXPECT_EQ(ScreenPixel(150, 100), kBlue);  // composed onto the screen
+  EXPECT_EQ(ScreenPixel(50, 100), kRed);
+
+  // Nothing invalid: no paint.
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(window.Count(Msg::Paint), 2);
+}
+
+TEST(Paint, PaintWaitsUntilThePostedMessagesAreServed) {
+  UseVirtualTime();
+  TestWindow window;
+  std::vector<win::MessageId> order;
+  window.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id == Msg::Paint || m.id == Msg::User) order.push_back(m.id);
+    return m.id == Msg::User ? win::Handled(r, 0) : FillOnPaint(w, m, r, Argb(kRed));
+  };
+  CreateTopLevel(window, R(0, 0, 10, 10));
+  window.PostMessage(Msg::User);
+  window.PostMessage(Msg::User);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(order, (std::vector<win::MessageId>{Msg::User, Msg::User, Msg::Paint}));
+}
+
+TEST(Paint, EraseUsesTheClassBackgroundUnlessTheWindowAnswersIt) {
+  UseVirtualTime();
+  TestWindow plain, selfErasing;
+  plain.SetBackgroundColour(gfx::Colour::FromGdi(0xFFFFFF));
+  selfErasing.SetBackgroundColour(gfx::Colour::FromGdi(0xFFFFFF));
+  selfErasing.onMessage = [](TestWindow&, const win::Message& m, win::Result& r) {
+    return m.id == Msg::EraseBackground && win::Handled(r, 1);  // "done", without erasing
+  };
+  CreateTopLevel(plain, R(0, 0, 50, 50));
+  CreateTopLevel(selfErasing, R(100, 0, 50, 50));
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(win::GetBackingSurface(plain)->PixelAt(10, 10), kWhite);
+  EXPECT_EQ(win::GetBackingSurface(selfErasing)->PixelAt(10, 10), 0u);  // still transparent
+}
+
+TEST(Composition, ChildrenOverParentsPopupsOverOwnersRegionsClip) {
+  UseVirtualTime();
+  win::Screen::Get().SetDesktopColour(gfx::Colour::FromGdi(0x000000));
+  TestWindow owner, child, popup, unrelated;
+  owner.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kRed));
+  };
+  child.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kGreen));
+  };
+  popup.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kBlue));
+  };
+  unrelated.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kWhite));
+  };
+  CreateTopLevel(owner, R(0, 0, 400, 300));
+  CreateChild(child, owner, R(350, 10, 100, 50), 1);  // sticks out of its parent: clipped
+  popup.Create(child, R(100, 100, 200, 100), u"", win::Style::Popup | win::Style::Visible);
+  win::SetWindowRegion(popup, win::Region::RoundRect(R(0, 0, 200, 100), 40, 40));
+  // A window created later, then the owner brought up again: the popup still stays above its owner.
+  CreateTopLevel(unrelated, R(250, 150, 100, 100));
+  win::SetZOrder(owner, win::ZOrder::Top);
+  win::RunLoop::Get().RunUntilIdle();
+
+  EXPECT_EQ(ScreenPixel(10, 10), kRed);
+  EXPECT_EQ(ScreenPixel(360, 20), kGreen);
+  EXPECT_EQ(ScreenPixel(420, 20), 0xFF000000u);  // the child's part outside its parent
+  EXPECT_EQ(ScreenPixel(150, 150), kBlue);
+  EXPECT_EQ(ScreenPixel(101, 101), kRed);   // the popup's rounded corner shows what is beneath
+  EXPECT_EQ(ScreenPixel(280, 160), kBlue);  // popup over the unrelated window (its owner is on top)
+  EXPECT_EQ(ScreenPixel(320, 220), kRed);   // owner over the unrelated window
+  EXPECT_EQ(win::Screen::Get().WindowFromPoint({101, 101}), owner.Handle());  // regions clip hit-tests
+  EXPECT_EQ(win::Screen::Get().WindowFromPoint({150, 150}), popup.Handle());
+
+  // Hiding the popup uncovers the owner.
+  popup.ShowWindow(false);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(150, 150), kRed);
+}
+
+TEST(Composition, WindowScreenshotShowsTheWindowAsComposed) {
+  UseVirtualTime();
+  TestWindow owner, child;
+  owner.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kRed));
+  };
+  child.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kGreen));
+  };
+  CreateTopLevel(owner, R(1000, 700, 400, 300));  // partly beyond the screen
+  CreateChild(child, owner, R(300, 200, 50, 50), 1);
+  auto shot = win::Screen::Get().CaptureWindow(owner);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->GetSize(), (gfx::Size{400, 300}));
+  EXPECT_EQ(shot->PixelAt(10, 10), kRed);
+  EXPECT_EQ(shot->PixelAt(320, 220), kGreen);  // beyond the screen's edge, still in the picture
+  EXPECT_EQ(win::Screen::Get().CaptureWindow(nullptr), nullptr);
+}
+
+}  // namespace
