@@ -1,0 +1,187 @@
+#include "controls/MessageDialog.h"
+
+#include "controls/PanelWindow.h"
+#include "gfx/Text.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+#include "win/Region.h"
+
+namespace tarvel {
+namespace {
+
+constexpr gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
+constexpr gfx::Colour kBorderGrey = gfx::Colour::FromGdi(0xC8C8C8);
+
+// The distance a dialog is moved down when it would sit too close to its owner's right or bottom edge;
+// taken once, at the first Show of the process.
+int DropDistance() {
+  static const int distance = Scaled(40);
+  return distance;
+}
+
+}  // namespace
+
+MessageDialog::MessageDialog() = default;
+
+MessageDialog::~MessageDialog() { DestroyWindow(); }
+
+void MessageDialog::SetCloseImages(const gfx::Bitmap* normal, const gfx::Bitmap* pressed) {
+  closeNormal_ = normal;
+  closePressed_ = pressed;
+}
+
+win::WindowHandle MessageDialog::Create(win::WindowHandle parent) {
+  parent_ = parent;
+  return CreateModeless(parent);
+}
+
+bool MessageDialog::ProcessMessage(const win::Message& m, win::Result& result) {
+  switch (m.id) {
+    case win::Msg::InitDialog: return win::Handled(result, OnCreateDialog());
+    case win::Msg::Paint: Paint(); return win::Handled(result, 0);
+    case win::Msg::LButtonDown:
+      // The dialog has no caption: any point of its surface drags it.
+      PostMessage(win::Msg::NcLButtonDown, win::HitTest::Caption, m.lParam);
+      return win::Handled(result, 0);
+    case win::Msg::Command:
+      if (m.CommandId() != kCloseButtonId || m.Sender() != closeButton_.Handle()) return false;
+      OnCloseButton();
+      return win::Handled(result, 0);
+    case win::Msg::CtlColorStatic:
+    case win::Msg::CtlColorButton:
+      m.Colours()->mode = win::BackgroundMode::Transparent;
+      return win::Handled(result, win::Brush::Hollow());
+  }
+  return false;
+}
+
+win::Result MessageDialog::OnCreateDialog() {
+  bandHeight_ = Scaled(24);
+  titleColour_ = gfx::Colour::FromGdi(GetColour("color:title:background"));
+
+  const int contentWidth = content_ != nullptr && content_->width != 0 ? content_->width : 1;
+  const int contentHeight = content_ != nullptr && content_->height != 0 ? content_->height : 1;
+  const int border = Scaled(1);
+  win::WindowHandle contentWindow = nullptr;
+  if (content_ != nullptr) {
+    contentWindow = content_->Create(
+        Handle(),
+        gfx::Rect::FromLTRB(border, bandHeight_ + border, contentWidth - border, contentHeight - border), {},
+        win::Style::StandardChild | win::Style::Visible, 0, 0, nullptr);
+  }
+  const gfx::Rect contentClient = win::GetClientRect(contentWindow);
+  width_ = contentClient.width;
+  height_ = bandHeight_ + contentClient.height;
+
+  MoveWindow(CentredOver(parent_), false);
+  if (showOnCreate_) ShowWindow(true);
+  SetWindowText(title_);
+
+  closeButton_.SetDpiScale(g_dpiScale);
+  closeButton_.CreateButton(Handle(), kCloseButtonId);
+  closeButton_.Init(closeNormal_, -6, 6, closePressed_);
+  closeButton_.SetBkgColor(titleColour_);
+
+  borderPen_ = gfx::Pen{kBorderGrey, static_cast<double>(border)};
+  win::SetWindowRegion(Handle(),
+                       win::Region::RoundRect(gfx::Rect{0, 0, width_, height_}, Scaled(6), Scaled(6)));
+
+  titleFont_ = GetFont("font:15:bold");
+  MeasureTitle();
+
+  shadow_ = std::make_unique<view::ThemedShadowWnd>();
+  shadow_->Create(Handle());
+  shadow_->SetShadowSize(Scaled(12));
+  return 1;
+}
+
+void MessageDialog::MeasureTitle() {
+  const gfx::Size text = titleFont_ != nullptr ? gfx::MeasureText(title_, *titleFont_).Ceil() : gfx::Size{};
+  const int left = Scaled(8);
+  const int top = (bandHeight_ - text.height) / 2;
+  titleRect_ = gfx::Rect{left, top, text.width, text.height};
+}
+
+gfx::Rect MessageDialog::CentredOver(win::WindowHandle over) const {
+  const gfx::Rect outer = win::GetWindowRect(over);
+  return gfx::Rect{outer.x + (outer.width - width_) / 2, outer.y + (outer.height - height_) / 2, width_,
+                   height_};
+}
+
+void MessageDialog::Show(win::WindowHandle owner, bool centreOnly) {
+  owner_ = owner;
+  SetWindowText(title_);
+  MeasureTitle();
+  if (content_ != nullptr) content_->OnShow();
+
+  gfx::Rect placed = CentredOver(owner);
+  if (!centreOnly) {
+    const gfx::Rect outer = win::GetWindowRect(owner);
+    const int drop = DropDistance();
+    if (outer.Right() - placed.Right() < drop || outer.Bottom() - placed.Bottom() < drop) {
+      placed = placed.Offset(0, drop);
+    }
+  }
+  MoveWindow(placed, true);
+  shown_ = true;
+  ShowWindow(true);
+  win::EnableWindow(owner, false);
+}
+
+void MessageDialog::Close() {
+  if (owner_ == nullptr) return;
+  if (content_ != nullptr) content_->OnHide();
+  ShowWindow(false);
+  shown_ = false;
+  win::EnableWindow(owner_, true);
+  owner_ = nullptr;
+}
+
+void MessageDialog::HideSequence() {
+  if (content_ != nullptr) content_->OnHide();
+  shown_ = false;
+  ShowWindow(false);
+  win::EnableWindow(owner_, true);
+}
+
+void MessageDialog::EndUnowned(int result) { EndDialog(result); }
+
+void MessageDialog::Update(void* /*data*/, std::int32_t event) {
+  if (event != kEventCancel && event != kEventOk && event != kEventClose) return;
+  if (owner_ != nullptr) {
+    HideSequence();
+    return;
+  }
+  switch (event) {
+    case kEventCancel: EndUnowned(2); break;
+    case kEventOk: EndUnowned(1); break;
+    case kEventClose:
+      if (IsWindowVisible()) EndUnowned(8);
+      break;
+  }
+}
+
+void MessageDialog::OnCloseButton() {
+  bool keepGoing = true;
+  Notify(&keepGoing, kEventClose);
+  if (!keepGoing) return;
+  if (owner_ == nullptr) {
+    EndUnowned(8);
+  } else {
+    HideSequence();
+  }
+}
+
+void MessageDialog::Paint() {
+  win::PaintScope paint(Handle());
+  gfx::Canvas& canvas = paint.Canvas();
+  const gfx::Rect client = paint.ClientRect();
+  canvas.DrawRectangle(client, borderPen_, kWhite);
+  canvas.FillRect(gfx::Rect{client.x, client.y, client.width, bandHeight_}, titleColour_);
+  if (titleFont_ != nullptr) {
+    canvas.DrawText(title_, *titleFont_, kWhite, titleRect_,
+                    gfx::TextFormat::SingleLine(gfx::HAlign::Left, gfx::VAlign::Top));
+  }
+}
+
+}  // namespace tarvel

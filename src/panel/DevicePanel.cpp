@@ -1,0 +1,244 @@
+#include "panel/DevicePanel.h"
+
+#include <array>
+
+#include "connect/ConnectSection.h"
+#include "connect/ConnectWindow.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Canvas.h"
+#include "module/Commands.h"
+#include "module/DeviceInfo.h"
+#include "module/HostString.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+
+namespace tarvel {
+namespace {
+
+constexpr gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
+constexpr gfx::Colour kBlack = gfx::Colour::FromGdi(0x000000);
+
+// Where each theme image the panel loads goes: kept by the panel, into the host's image table for the
+// connection windows, or both.
+enum class ImageUse { Panel, Table, Both };
+
+struct PanelImage {
+  const char* path;
+  ImageUse use;
+};
+
+// The load order is the one the host's theme documents.
+constexpr std::array<PanelImage, 27> kPanelImages = {{
+    {"common\\connected-phone.png", ImageUse::Panel},
+    {"common\\device-close-pressed.png", ImageUse::Panel},
+    {"common\\device-close-normal.png", ImageUse::Panel},
+    {"connect\\connect-home.png", ImageUse::Table},
+    {"connect\\connect-process-enable.png", ImageUse::Table},
+    {"connect\\connect-process-disable.png", ImageUse::Table},
+    {"connect\\phone.png", ImageUse::Table},
+    {"connect\\computer.png", ImageUse::Table},
+    {"connect\\connect-animation.gif", ImageUse::Table},
+    {"connect\\connect-break.png", ImageUse::Table},
+    {"connect\\debug\\debug-sucessed.png", ImageUse::Table},
+    {"connect\\debug\\android-6.0-debug-1.png", ImageUse::Table},
+    {"connect\\debug\\android-6.0-debug-2.png", ImageUse::Table},
+    {"connect\\debug\\allow-mtp-access.png", ImageUse::Table},
+    {"connect\\debug\\back-normal.png", ImageUse::Table},
+    {"connect\\debug\\back-pressed.png", ImageUse::Table},
+    {"connect\\debug\\advance-normal.png", ImageUse::Table},
+    {"connect\\debug\\advance-pressed.png", ImageUse::Table},
+    {"connect\\deriver-verify.png", ImageUse::Table},
+    {"connect\\downloading-driver.gif", ImageUse::Table},
+    {"connect\\download-failed.png", ImageUse::Table},
+    {"connect\\my-device-phone.png", ImageUse::Table},
+    {"connect\\detail-normal.png", ImageUse::Table},
+    {"connect\\detail-pressed.png", ImageUse::Table},
+    {"connect\\connect-wifi-normal.png", ImageUse::Panel},
+    {"connect\\connect-wifi-pressed.png", ImageUse::Panel},
+    {"connect\\wifi-connect-firewall-block.png", ImageUse::Both},
+}};
+
+std::u16string WidePath(const char* path) {
+  std::u16string wide;
+  for (const char* c = path; *c != '\0'; ++c) wide.push_back(static_cast<char16_t>(*c));
+  return wide;
+}
+
+}  // namespace
+
+DevicePanel::DevicePanel() : statusSections_(StatusSectionMap()), noDeviceText_(Translate("No Device")) {}
+
+DevicePanel::~DevicePanel() {
+  // Entries first (their connection windows observe nothing but report to the panel), then the window.
+  for (auto& [button, window] : connectionWindows_) window->Detach(this);
+  connectionWindows_.clear();
+  deviceButtons_.buttons.clear();
+  DestroyWindow();
+  // The images this panel put into the host's table go with it; entries the host replaced stay.
+  if (imageTable != nullptr) {
+    for (const auto& bitmap : loadedImages_) {
+      for (auto it = imageTable->begin(); it != imageTable->end();) {
+        it = it->second == bitmap.get() ? imageTable->erase(it) : std::next(it);
+      }
+    }
+  }
+}
+
+bool DevicePanel::ProcessMessage(const win::Message& m, win::Result& result) {
+  switch (m.id) {
+    case win::Msg::Paint: Paint(); return win::Handled(result, 0);
+    case win::Msg::Create: return win::Handled(result, OnCreate());
+    case WM_REMOVE_ENTRY:
+      return win::Handled(result, RemoveEntry(reinterpret_cast<win::WindowHandle>(m.wParam), m.lParam != 0));
+    case win::Msg::CtlColorStatic:
+    case win::Msg::CtlColorButton:
+      m.Colours()->mode = win::BackgroundMode::Transparent;
+      return win::Handled(result, win::Brush::Hollow());
+    case WM_DEVICE_EVENT:
+      return win::Handled(result, HandleDeviceEvent(static_cast<std::int32_t>(m.wParam), m.Pointer()));
+    case win::Msg::Command: return OnCommand(m, result);
+    case win::Msg::EraseBackground: return win::Handled(result, 1);  // the paint covers everything
+  }
+  return false;
+}
+
+bool DevicePanel::OnCommand(const win::Message& m, win::Result& result) {
+  const int id = m.CommandId();
+  if (id == kWifiButtonId) {
+    ShowWifiDialog();
+    return win::Handled(result, 0);
+  }
+  if (EntryIdPool::IsEntryId(id)) {
+    SelectEntry(m.Sender());
+    return win::Handled(result, 0);
+  }
+  return false;
+}
+
+win::Result DevicePanel::OnCreate() {
+  barColour_ = gfx::Colour::FromGdi(GetColour("color:tarvel:devicelist:background"));
+  accentColour_ = gfx::Colour::FromGdi(GetColour("color:title:category:select:background"));
+  SetBackgroundColour(kWhite);
+  LoadImages();
+  barHeight_ = Scaled(60);
+  barFont_ = GetGdiplusFont("font:gdiplus:16:bold");
+  CreateWifiButton();
+
+  view::SwitchImageButton* first = AddDeviceEntry({});
+  if (first != nullptr) {
+    unboundPool_.push_back(first);
+    SelectByProgram(first);
+  }
+  return 0;
+}
+
+void DevicePanel::LoadImages() {
+  gfx::Bitmap** kept[] = {&entryImage_, &deletePressed_, &deleteNormal_,
+                          &wifiNormal_, &wifiPressed_,   &firewallImage_};
+  std::size_t nextKept = 0;
+  for (const PanelImage& image : kPanelImages) {
+    std::unique_ptr<gfx::Bitmap> bitmap = LoadThemeImage(WidePath(image.path));
+    gfx::Bitmap* raw = bitmap.get();
+    if (image.use != ImageUse::Table) *kept[nextKept++] = raw;
+    // A missing image still gets its (null) table entry, replacing what was there.
+    if (image.use != ImageUse::Panel && imageTable != nullptr) (*imageTable)[image.path] = raw;
+    if (bitmap) loadedImages_.push_back(std::move(bitmap));
+  }
+}
+
+void DevicePanel::CreateWifiButton() {
+  wifiButton_.SetDpiScale(g_dpiScale);
+  wifiButton_.CreateButton(Handle(), barFont_, kWifiButtonId);
+  wifiButton_.SetTextAlign(view::SwitchImageButton::kAlignImageLeft);
+  wifiButton_.SetHMargin(Scaled(16));
+  wifiButton_.SetVMargin(Scaled(8));
+  wifiButton_.SetRoundRect(true);
+  wifiButton_.SetRoundRectPoint(20, 20);  // not scaled
+  wifiButton_.SetBackgroundColor(barColour_);
+  wifiButton_.SetColorBorder(accentColour_);
+  wifiButton_.SetRadio(false);
+  wifiButton_.Init(0, 0, Translate("Connect via Wi-Fi"), barColour_, kBlack, wifiNormal_, accentColour_,
+                   kWhite, wifiPressed_);
+}
+
+void DevicePanel::Paint() {
+  win::PaintScope paint(Handle());
+  gfx::Canvas& canvas = paint.Canvas();
+  const gfx::Rect client = paint.ClientRect();
+  canvas.FillRect(gfx::Rect{0, 0, client.width, barHeight_}, barColour_);
+  canvas.FillRect(gfx::Rect::FromLTRB(0, barHeight_, client.width, client.height), kWhite);
+  // The pen is centred on the top edge: half of it shows as the accent strip.
+  canvas.DrawLine(gfx::Point{0, 0}, gfx::Point{client.width, 0},
+                  gfx::Pen{accentColour_, static_cast<double>(Scaled(6))});
+}
+
+void DevicePanel::ResizePanel(const HostSize& size) {
+  const gfx::Rect placed = win::GetWindowRelativeRect(Handle());
+  MoveWindow(gfx::Rect{placed.x, placed.y, size.width, size.height}, false);
+
+  if (view::SwitchImageButton* current = CurrentEntry()) {
+    if (ConnectWindow* window = ConnectionWindowOfEntry(current)) window->MoveWindow(ContentRect(), true);
+  }
+
+  const gfx::Rect wifi = wifiButton_.GetClientRect();
+  const int top = (barHeight_ - wifi.height) / 2;
+  const int right = size.width - Scaled(10);
+  wifiButton_.MoveWindow(gfx::Rect{right - wifi.width, top, wifi.width, wifi.height}, true);
+  Invalidate(false);
+}
+
+gfx::Rect DevicePanel::ContentRect() const {
+  const gfx::Rect client = GetClientRect();
+  return gfx::Rect{0, barHeight_, client.width, std::max(0, client.height - barHeight_)};
+}
+
+win::Result DevicePanel::HandleDeviceEvent(std::int32_t code, void* data) {
+  switch (code) {
+    case WifiConnected: Notify(nullptr, kEventWifiConnected); break;
+    case WifiCode: {
+      auto* update = static_cast<WifiCodeUpdate*>(data);
+      Notify(update, kEventWifiCode);
+      ReleaseWifiCodeUpdate(update);
+      break;
+    }
+    case Rename: OnRename(static_cast<const DeviceInfoPair*>(data)); break;
+    case Bind:
+      if (data != nullptr) BindDevice(*static_cast<const DeviceInfoPair*>(data));
+      break;
+    case Status:
+    case StatusUpdate: OnStatus(static_cast<const CommandRequest*>(data)); break;
+    default: break;
+  }
+  return 0;
+}
+
+void DevicePanel::OnRename(const DeviceInfoPair* pair) {
+  if (pair == nullptr || pair->info == nullptr) return;
+  view::SwitchImageButton* entry = EntryOf(pair->deviceKey);
+  if (entry == nullptr) return;
+  const DeviceInfoView info(pair->info);
+  if (info.FirstName().empty()) SetEntryText(entry, info.RenameName());
+}
+
+void DevicePanel::OnStatus(const CommandRequest* record) {
+  if (record == nullptr) return;
+  view::SwitchImageButton* entry = EntryOf(record->window);
+  if (entry == nullptr) return;
+  if (ConnectWindow* window = ConnectionWindowOfEntry(entry)) window->ApplyConnectionStatus(*record);
+}
+
+void DevicePanel::Update(void* /*data*/, std::int32_t event) {
+  // Events 10 to 12 ask for the USB-debugging solution catalogue; without it their data stays as it
+  // came, which the connection window reads as "no brands" and "no solution".
+  if (event == kEventShowWifi) ShowWifiDialog();
+}
+
+void DevicePanel::ShowWifiDialog() {
+  CommandRequest request = NewRequest(command::kPressWifiButton);
+  request.window = Handle();
+  SendCommand(request);
+  // The text is the host's: copy it (an absent text counts as empty).
+  wifiTitle_ = request.wideText != nullptr ? std::u16string(request.wideText) : std::u16string();
+}
+
+}  // namespace tarvel
