@@ -1,0 +1,284 @@
+#include "support/FakeHost.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "module/Commands.h"
+#include "module/HostString.h"
+
+extern "C" std::int32_t RegisterModule(tarvel::ModuleContext* context);
+
+namespace tarvel::test {
+namespace {
+
+FakeHost* g_current = nullptr;
+
+bool AllZero(const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (p[i] != 0) return false;
+  }
+  return true;
+}
+
+bool ReservedZero(const CommandRequest& r) {
+  return AllZero(r.reserved0, sizeof r.reserved0) && r.reserved28 == 0 &&
+         AllZero(r.reserved44, sizeof r.reserved44) && r.reserved60 == 0 &&
+         AllZero(r.reserved80, sizeof r.reserved80);
+}
+
+std::u16string CopyWide(const char16_t* text) {
+  return text == nullptr ? std::u16string() : std::u16string(text);
+}
+
+char16_t* MallocCopy(const std::u16string& text) {
+  auto* block = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
+  text.copy(block, text.size());
+  block[text.size()] = u'\0';
+  return block;
+}
+
+FeatureTableCopy CopyTable(const FeatureSectionTable& table) {
+  FeatureTableCopy copy;
+  copy.leadingZero = AllZero(table.zero, sizeof table.zero) && table.reserved308 == 0;
+  for (const FeatureSection& s : table.sections) {
+    copy.sections.push_back({s.id, s.parentId, s.minusOne, s.icon, CopyWide(s.label)});
+  }
+  copy.one = table.one;
+  copy.fourteen = table.fourteen;
+  copy.deviceKey = table.deviceKey;
+  copy.window = table.window;
+  return copy;
+}
+
+// "font:16:bold" or "font:gdiplus:16:bold" -> 16 px bold.
+std::optional<gfx::Font> FontOfKey(std::string_view key, bool gdiplus) {
+  const std::string_view prefix = gdiplus ? "font:gdiplus:" : "font:";
+  if (!key.starts_with(prefix)) return std::nullopt;
+  key.remove_prefix(prefix.size());
+  const std::size_t colon = key.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  int size = 0;
+  for (char c : key.substr(0, colon)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    size = size * 10 + (c - '0');
+  }
+  const std::string_view weight = key.substr(colon + 1);
+  if (weight != "normal" && weight != "bold") return std::nullopt;
+  return gfx::Font(size, weight == "bold" ? gfx::FontWeight::Bold : gfx::FontWeight::Normal);
+}
+
+}  // namespace
+
+// --- HostDeviceInfo ---
+
+HostDeviceInfo::HostDeviceInfo() : storage_(sizeof(DeviceInfo) + 1, 0) {
+  // Every string object starts empty and inline, as a host's default-constructed strings are.
+  for (std::size_t offset = 0; offset + sizeof(HostWideString) <= DeviceInfo::kSize;
+       offset += sizeof(HostWideString)) {
+    HostWideString empty = MakeHostString<char16_t>(u"");
+    WriteHostStringAt(Get()->bytes, offset, empty);
+  }
+}
+
+HostDeviceInfo::~HostDeviceInfo() {
+  for (const auto& [offset, wide] : strings_) Release(offset, wide);
+}
+
+void HostDeviceInfo::Release(std::size_t offset, bool wide) {
+  if (wide) {
+    HostWideString s;
+    std::memcpy(&s, Get()->bytes + offset, sizeof s);
+    ReleaseHostString(s);
+    WriteHostStringAt(Get()->bytes, offset, s);
+  } else {
+    HostNarrowString s;
+    std::memcpy(&s, Get()->bytes + offset, sizeof s);
+    ReleaseHostString(s);
+    WriteHostStringAt(Get()->bytes, offset, s);
+  }
+}
+
+HostDeviceInfo& HostDeviceInfo::SetWide(std::size_t offset, std::u16string_view text) {
+  if (auto it = strings_.find(offset); it != strings_.end()) Release(offset, it->second);
+  WriteHostStringAt(Get()->bytes, offset, MakeHostString(text));
+  strings_[offset] = true;
+  return *this;
+}
+
+HostDeviceInfo& HostDeviceInfo::SetNarrow(std::size_t offset, std::string_view text) {
+  if (auto it = strings_.find(offset); it != strings_.end()) Release(offset, it->second);
+  WriteHostStringAt(Get()->bytes, offset, MakeHostString(text));
+  strings_[offset] = false;
+  return *this;
+}
+
+// --- FakeHost ---
+
+FakeHost::FakeHost() {
+  if (g_current != nullptr) throw std::logic_error("one FakeHost at a time");
+  g_current = this;
+  context_.sendCommand = &FakeHost::SendThunk;
+  context_.commandCallback = nullptr;
+  context_.registrationValue = 0x5EED;
+  context_.imageTable = &images_;
+}
+
+FakeHost::~FakeHost() { g_current = nullptr; }
+
+FakeHost* FakeHost::Current() { return g_current; }
+
+void FakeHost::Register() { Register(&RegisterModule); }
+
+void FakeHost::Register(std::int32_t (*registerModule)(ModuleContext*)) { registerModule(&context_); }
+
+std::vector<std::string> FakeHost::SentNames() const {
+  std::vector<std::string> names;
+  for (const SentCommand& c : sent_) names.push_back(c.name);
+  return names;
+}
+
+std::vector<SentCommand> FakeHost::SentNamed(std::string_view name) const {
+  std::vector<SentCommand> found;
+  for (const SentCommand& c : sent_) {
+    if (c.name == name) found.push_back(c);
+  }
+  return found;
+}
+
+std::size_t FakeHost::CountSent(std::string_view name) const {
+  std::size_t count = 0;
+  for (const SentCommand& c : sent_) count += c.name == name ? 1 : 0;
+  return count;
+}
+
+void FakeHost::SetFont(const std::string& key, std::optional<gfx::Font> font) {
+  fonts_[key] = font ? std::make_unique<gfx::Font>(*font) : nullptr;
+}
+
+gfx::Font* FakeHost::FontFor(const std::string& key) {
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    std::optional<gfx::Font> font = FontOfKey(key, key.starts_with("font:gdiplus:"));
+    it = fonts_.emplace(key, font ? std::make_unique<gfx::Font>(*font) : nullptr).first;
+  }
+  return it->second.get();
+}
+
+void FakeHost::SetUrl(const std::string& key, std::optional<std::string> url) { urls_[key] = std::move(url); }
+
+void FakeHost::SendThunk(CommandRequest* request) {
+  if (g_current != nullptr && request != nullptr) g_current->Receive(*request);
+}
+
+void FakeHost::Receive(CommandRequest& r) {
+  SentCommand c;
+  c.name = r.name == nullptr ? std::string() : std::string(r.name);
+  c.kind = r.kind;
+  if (r.text != nullptr) c.text = std::string(r.text);
+  if (r.wideText != nullptr) c.wideText = std::u16string(r.wideText);
+  c.integer = r.integer;
+  c.pointer = r.pointer;
+  c.data = r.data;
+  c.statusCode = r.statusCode;
+  c.replyLength = r.replyLength;
+  c.window = r.window;
+  c.registrationValue = r.registrationValue;
+  c.totalBytes = r.totalBytes;
+  c.doneBytes = r.doneBytes;
+  c.reservedZero = ReservedZero(r);
+  if (c.name == command::kBindingButton && r.pointer != nullptr) {
+    c.binding = *static_cast<const BindingRecord*>(r.pointer);
+  }
+  if (c.name == command::kStartScan && r.pointer != nullptr) {
+    c.sections = CopyTable(*static_cast<const FeatureSectionTable*>(r.pointer));
+  }
+  if ((c.name == command::kChangeSize || c.name == command::kStartScan) && r.data != nullptr) {
+    c.rect = *static_cast<const HostRect*>(r.data);
+  }
+  sent_.push_back(std::move(c));
+  Answer(r);
+  if (auto hook = hooks_.find(sent_.back().name); hook != hooks_.end()) {
+    Hook run = hook->second;  // a hook may replace itself
+    run(r);
+  }
+}
+
+void FakeHost::Answer(CommandRequest& r) {
+  const std::string_view name = r.name == nullptr ? std::string_view() : std::string_view(r.name);
+  if (name == command::kGetDpiScalePercent) {
+    r.pointer = dpiScale_ ? new float(*dpiScale_) : nullptr;
+  } else if (name == command::kGetFont || name == command::kGetGdiplusFont) {
+    r.pointer = r.text == nullptr ? nullptr : FontFor(r.text);
+  } else if (name == command::kFindUrl) {
+    auto it = r.text == nullptr ? urls_.end() : urls_.find(r.text);
+    r.pointer = it == urls_.end() || !it->second ? nullptr : const_cast<char*>(it->second->c_str());
+  } else if (name == command::kGetAppName) {
+    r.wideText = appName_ ? MallocCopy(*appName_) : nullptr;
+  } else if (name == command::kGetProductAlias) {
+    r.wideText = productAlias_ ? MallocCopy(*productAlias_) : nullptr;
+  } else if (name == command::kPressWifiButton) {
+    r.wideText = wifiTitle_.c_str();
+  } else if (name == command::kRemoveDevice && r.integer == 1) {
+    r.integer = removeAnswer_;
+  }
+}
+
+CommandRequest FakeHost::NewRequest(const char* name) {
+  CommandRequest request;
+  std::memset(&request, 0, sizeof request);
+  request.name = name;
+  return request;
+}
+
+void FakeHost::Deliver(CommandRequest& request) {
+  if (context_.commandCallback != nullptr) context_.commandCallback(&request);
+}
+
+void FakeHost::Deliver(const char* name) {
+  CommandRequest request = NewRequest(name);
+  Deliver(request);
+}
+
+win::WindowHandle FakeHost::ShowWindow(std::int64_t showCommand, win::WindowHandle parent, HostRect rect) {
+  CommandRequest request = NewRequest(command::kShowWindow);
+  request.integer = showCommand;
+  request.pointer = &rect;
+  request.window = parent;
+  Deliver(request);
+  return request.window;
+}
+
+void FakeHost::ChangeSize(std::int32_t width, std::int32_t height) {
+  HostSize size{width, height};
+  CommandRequest request = NewRequest(command::kChangeSize);
+  request.pointer = &size;
+  Deliver(request);
+}
+
+void FakeHost::UpdateDeviceInfo(std::int64_t code, HostDeviceInfo& info, win::WindowHandle deviceKey) {
+  CommandRequest request = NewRequest(command::kUpdateDeviceInfo);
+  request.integer = code;
+  request.data = info.Get();
+  request.window = deviceKey;
+  Deliver(request);
+}
+
+void FakeHost::SwitchConnect(std::int64_t code, const std::function<void(CommandRequest&)>& fill) {
+  CommandRequest request = NewRequest(command::kSwitchConnect);
+  request.integer = code;
+  if (fill) fill(request);
+  Deliver(request);
+}
+
+void FakeHost::PressWifiButton(std::u16string_view address, std::int32_t number) {
+  auto* update = new WifiCodeUpdate;
+  update->address = MakeHostString(address);
+  update->number = number;
+  CommandRequest request = NewRequest(command::kPressWifiButton);
+  request.data = update;
+  Deliver(request);
+}
+
+}  // namespace tarvel::test
