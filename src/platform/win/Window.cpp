@@ -262,6 +262,13 @@ int GetDlgCtrlID(WindowHandle window) {
   return data != nullptr ? data->id : 0;
 }
 
+std::vector<WindowHandle> GetTopLevelWindows() { return WindowSystem::Get().CompositionOrder(); }
+
+std::vector<WindowHandle> GetChildWindows(WindowHandle parent) {
+  WindowData* data = WindowSystem::Get().Find(parent);
+  return data != nullptr ? data->children : std::vector<WindowHandle>{};
+}
+
 std::uint32_t GetStyle(WindowHandle window) {
   WindowData* data = WindowSystem::Get().Find(window);
   return data != nullptr ? data->style : 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Colour.h"
 #include "win/Message.h"
@@ -136,6 +137,10 @@ WindowHandle GetAncestorRoot(WindowHandle window);       // the top-level window
 WindowHandle GetDlgItem(WindowHandle parent, int id);    // direct child with that control id
 WindowHandle FindDescendant(WindowHandle root, int id);  // depth-first search of the whole subtree
 int GetDlgCtrlID(WindowHandle window);
+// Top-level windows bottom to top, as composed (owned windows above their owners, top-most last).
+std::vector<WindowHandle> GetTopLevelWindows();
+// Direct children, bottom to top.
+std::vector<WindowHandle> GetChildWindows(WindowHandle parent);
 std::uint32_t GetStyle(WindowHandle window);
 std::uint32_t GetExStyle(WindowHandle window);
 
