@@ -36,9 +36,10 @@ class LinkControl : public win::Window {
   void SetLinkColour(gfx::Colour colour);
   void SetLinkDefaultColours(bool useTextColour);
 
-  const ParsedLinkText& Parsed() const { return parsed_; }
+  // The parsed markup (of the window text, which SetWindowText may also change).
+  const ParsedLinkText& Parsed() const;
   // The shown text (the markup without its tags).
-  const std::u16string& Text() const { return parsed_.text; }
+  const std::u16string& Text() const { return Parsed().text; }
 
   // The height the text takes when wrapped at `width` (LM_GETIDEALHEIGHT), and the size at most
   // `maxWidth` wide (LM_GETIDEALSIZE; no limit with gfx::kUnboundedWidth).
@@ -53,14 +54,16 @@ class LinkControl : public win::Window {
   bool ProcessMessage(const win::Message& m, win::Result& result) override;
 
  private:
-  void Reparse();
+  // Parses the window text again when it changed behind the control's back.
+  void Sync() const;
   void Paint();
   void OnLButtonDown(win::Point at);
   void OnLButtonUp(win::Point at);
   void OnMouseMove(win::Point at);
 
   const gfx::Font* font_ = nullptr;
-  ParsedLinkText parsed_;
+  mutable std::u16string markup_;
+  mutable ParsedLinkText parsed_;
   gfx::Colour linkColour_ = gfx::Colour::FromRgb(0x00, 0x66, 0xCC);
   bool defaultColours_ = false;
   int pressedLink_ = -1;
