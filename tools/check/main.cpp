@@ -4,7 +4,8 @@
 //       every catalogue translates exactly the msgids of the reference, none empty or fuzzy, and
 //       every translation keeps the placeholders, %s and link markup of its source text or key.
 //   tarvel-asset-check sources --po en.po --url url.json --usb-debug UsbDebug.json --theme DIR SRC_DIR...
-//       every text the code passes to Translate/wxGetTranslation, and every text of the USB-debugging
+//       every text the code passes to Translate/wxGetTranslation, every text-key-shaped literal of the
+//       module code, and every text of the USB-debugging
 //       catalogue, is in the catalogue; every colour, web-address and mail key the code names is in
 //       the "url" store; every theme path the code names, and every screenshot of the catalogue,
 //       is a file of the theme folder.
@@ -95,6 +96,13 @@ int CheckCatalogues(const std::vector<std::string>& paths) {
 bool IsSettingKey(const std::string& s) {
   static const std::regex key(R"((color|url|email):[A-Za-z0-9_-]+(:[A-Za-z0-9_-]+)*)");
   return std::regex_match(s, key);
+}
+
+// Text keys are lower case words joined by "-" or "_", with optional "[n]" placeholders
+// ("grant-permissions", "[1]permission_retry[2]"). Window class names of the system look alike.
+bool IsTextKeyShaped(const std::string& s) {
+  static const std::regex key(R"((\[\d+\])?[a-z][a-z0-9]*([-_]([a-z0-9]+|\[\d+\]))+(\[\d+\])?)");
+  return s != "tooltips_class32" && std::regex_match(s, key);
 }
 
 bool IsThemePath(const std::string& s) {
@@ -226,6 +234,8 @@ int CheckSources(const std::vector<std::string>& args) {
   size_t literals = 0;
   for (const auto& dir : sourceDirs) {
     for (const auto& file : assetcheck::SourceFilesUnder(dir)) {
+      // The platform's own code has identifiers of other shapes; text keys live in the module.
+      const bool moduleCode = file.find("/platform/") == std::string::npos;
       std::string text;
       if (!ReadFile(file, text)) continue;
       for (const auto& lit : assetcheck::ScanLiterals(file, text)) {
@@ -233,6 +243,9 @@ int CheckSources(const std::vector<std::string>& args) {
         const std::string where = lit.file + ":" + std::to_string(lit.line) + ": \"" + lit.value + "\" ";
         if (lit.translated && po.Find(lit.value) == nullptr)
           report.Add(where + "is translated but not in " + poPath);
+        if (!lit.translated && moduleCode && IsTextKeyShaped(lit.value) && po.Find(lit.value) == nullptr) {
+          report.Add(where + "looks like a text key but is not in " + poPath);
+        }
         if (IsSettingKey(lit.value) && url.IsObject() && !url.HasMember(lit.value.c_str())) {
           report.Add(where + "is not a key of " + urlPath);
         }
