@@ -5,29 +5,32 @@
 #include <cstdlib>
 #include <string>
 
-char16_t* GetFormatSizeFromBytes(std::int64_t bytes) {
-  static constexpr std::array<const char*, 6> kUnits = {"B", "KB", "MB", "GB", "TB", "PB"};
-  char text[32];
-  if (bytes < 1024) {
-    std::snprintf(text, sizeof text, "%lld B", static_cast<long long>(bytes < 0 ? 0 : bytes));
-  } else {
-    double value = static_cast<double>(bytes);
-    std::size_t unit = 0;
-    while (value >= 1024.0 && unit + 1 < kUnits.size()) {
-      value /= 1024.0;
-      ++unit;
-    }
-    // Three significant digits, and never "1024 KB": a value that rounds up to 1024 moves on a unit.
-    const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    if (std::strtod(text, nullptr) >= 1024.0 && unit + 1 < kUnits.size()) {
-      ++unit;
-      std::snprintf(text, sizeof text, "%.2f", value / 1024.0);
-    }
-    std::string withUnit = std::string(text) + " " + kUnits[unit];
-    std::snprintf(text, sizeof text, "%s", withUnit.c_str());
+namespace {
+
+std::string FormatSize(std::int64_t bytes) {
+  static constexpr std::array<const char*, 7> kUnits = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
+  if (bytes < 1024) return std::to_string(bytes < 0 ? 0 : bytes) + " B";
+  double value = static_cast<double>(bytes);
+  std::size_t unit = 0;
+  while (value >= 1024.0 && unit + 1 < kUnits.size()) {
+    value /= 1024.0;
+    ++unit;
   }
-  const std::string ascii(text);
+  // Three significant digits. A value that rounds up to 1024 reads as 1.00 of the next unit.
+  const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.*f", decimals, value);
+  if (std::strtod(number, nullptr) >= 1024.0 && unit + 1 < kUnits.size()) {
+    ++unit;
+    std::snprintf(number, sizeof number, "%.2f", value / 1024.0);
+  }
+  return std::string(number) + " " + kUnits[unit];
+}
+
+}  // namespace
+
+char16_t* GetFormatSizeFromBytes(std::int64_t bytes) {
+  const std::string ascii = FormatSize(bytes);
   auto* block = static_cast<char16_t*>(std::malloc((ascii.size() + 1) * sizeof(char16_t)));
   if (block == nullptr) return nullptr;
   for (std::size_t i = 0; i < ascii.size(); ++i) block[i] = static_cast<char16_t>(ascii[i]);
