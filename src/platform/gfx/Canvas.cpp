@@ -268,7 +268,7 @@ void Canvas::DrawSurface(const Surface& surface, const Rect& dest, const Rect& s
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sub);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   const bool unscaled = dest.width == part.width && dest.height == part.height;
-  cairo_pattern_set_filter(pattern, unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(pattern, unscaled || !smoothImages_ ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, static_cast<double>(part.width) / dest.width,
                           static_cast<double>(part.height) / dest.height);

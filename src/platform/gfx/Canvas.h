@@ -46,6 +46,10 @@ class Canvas {
   // Shapes are anti-aliased unless turned off (text always is).
   void SetAntialias(bool on);
   bool Antialias() const { return antialias_; }
+  // Scaled images are interpolated smoothly unless turned off (then each pixel becomes a sharp block,
+  // as a QR code wants).
+  void SetImageSmoothing(bool on) { smoothImages_ = on; }
+  bool ImageSmoothing() const { return smoothImages_; }
 
   // Clipping: each push narrows the clip (to the rectangle or the path's inside); PopClip undoes the
   // last push. PushClip also saves the anti-alias setting, which PopClip restores.
@@ -105,6 +109,7 @@ class Canvas {
   Point origin_;
   cairo_t* cr_ = nullptr;
   bool antialias_ = true;
+  bool smoothImages_ = true;
   std::vector<bool> savedAntialias_;
 };
 

@@ -126,6 +126,8 @@ TEST_F(CanvasTest, ImagesScaleIntoTheirRectangleFromASourcePart) {
     canvas.DrawImage(image, Rect{0, 0, 8, 4});                       // whole image, doubled
     canvas.DrawImage(image, Rect{20, 0, 10, 10}, Rect{2, 0, 2, 2});  // only the blue half
     canvas.DrawImage(image, Rect{0, 20, 4, 2}, std::nullopt, 0.5);
+    canvas.SetImageSmoothing(false);
+    canvas.DrawImage(image, Rect{0, 24, 12, 3});  // sharp blocks of 3 x 1.5 pixels
   }
   EXPECT_EQ(At(0, 0), 0xFFFF0000u);
   EXPECT_EQ(At(2, 3), 0xFFFF0000u);
@@ -134,6 +136,8 @@ TEST_F(CanvasTest, ImagesScaleIntoTheirRectangleFromASourcePart) {
   // The source part fills its rectangle edge to edge, with no red from outside the part.
   for (int x : {20, 25, 29}) EXPECT_EQ(At(x, 5), 0xFF0000FFu) << x;
   EXPECT_EQ(At(30, 5), kWhite);
+  EXPECT_EQ(At(5, 25), 0xFFFF0000u);  // the last red column, untouched by the blue beside it
+  EXPECT_EQ(At(6, 25), 0xFF0000FFu);
   // Half opacity over white.
   const std::uint32_t blended = At(0, 20);
   EXPECT_EQ(blended >> 16 & 0xFF, 0xFFu);
