@@ -106,7 +106,7 @@ void DrawDialog(gfx::Canvas& canvas, const Rect& screen, const ScreenDialog& d, 
       canvas.DrawRoundRect(button, button.height / 2.0, gfx::Pen{style::kAccent, 1.2 * k});
     }
     TextLine(canvas, d.buttons[i], buttonFont, style::kAccent, button, gfx::HAlign::Center);
-    if (i == d.primary) DrawTap(canvas, button.Right() - 4 * k, button.Bottom() - 3 * k, 8 * k);
+    if (i == d.primary) DrawTap(canvas, button.Right() - 1 * k, button.Bottom(), 7 * k);
     right = button.x - Px(4, k);
   }
 }

@@ -111,7 +111,7 @@ void PaintDebugSucceeded(gfx::Canvas& c, gfx::Size s) {
                    Switch("Wireless debugging", "", false)},
                   ScreenDialog{"Allow USB debugging?",
                                "The computer's RSA key fingerprint is:\n3A:9F:61:C2:0B:7E:44:D8",
-                               "Always allow from this computer",
+                               "Always allow this computer",
                                {"Cancel", "OK"},
                                1},
                   ""};
@@ -135,7 +135,7 @@ void PaintAllowMtpAccess(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintDriverVerify(gfx::Canvas& c, gfx::Size s) {
-  const Rect body = DrawDesktopWindow(c, Rect{8, 6, s.width - 16, s.height - 16}, "Windows Security");
+  const Rect body = DrawDesktopWindow(c, Rect{8, 6, s.width - 16, s.height - 16}, "Security warning");
   DrawShield(c, Rect{body.x + 18, body.y + 14, 30, 36}, style::kRed, Glyph::Exclamation);
   Text(c, "The publisher of this driver software can't be verified", style::Bold(14), style::kInk,
        Rect{body.x + 60, body.y + 14, body.width - 76, 40});
@@ -287,7 +287,7 @@ void PaintMtpPrompt1(gfx::Canvas& c, gfx::Size s) {
     AppSkeleton(cc, screen);
     // The notification shade coming down, and the finger that pulls it.
     const int shadeH = screen.height / 3;
-    cc.FillRect(Rect{screen.x, screen.y, screen.width, shadeH}, Colour::FromRgb(0x26, 0x2D, 0x38, 235));
+    cc.FillRect(Rect{screen.x, screen.y, screen.width, shadeH}, Colour::FromRgb(0x26, 0x2D, 0x38));
     DrawStatusBar(cc, screen, true);
     for (int i = 0; i < 4; ++i) {
       FillCircle(cc, screen.x + screen.width * (0.2 + 0.2 * i), screen.y + shadeH * 0.55, screen.width / 14.0,

@@ -98,7 +98,7 @@ void PaintShotAllowUsbDebugging(gfx::Canvas& c, gfx::Size s) {
   spec.rows[2].tap = false;
   spec.dialog = ScreenDialog{"Allow USB debugging?",
                              "The computer's RSA key fingerprint is:\n3A:9F:61:C2:0B:7E:44:D8",
-                             "Always allow from this computer",
+                             "Always allow this computer",
                              {"Cancel", "Allow"},
                              1};
   Screen(c, s, spec);
