@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "connect/ConnectLayout.h"
 #include "connect/ConnectSection.h"
+#include "connect/SolutionRequests.h"
 #include "gfx/Rect.h"
 #include "module/ZEVSubject.h"
 #include "win/Window.h"
@@ -109,17 +111,25 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   struct Controls;
   using SectionHandler = void (ConnectWindow::*)(bool show);
 
-  // Message handlers.
+  // Creation (ConnectWindow.cpp, HomeSection.cpp).
   win::Result OnCreate();
+  void LoadResources();
+  void CreateControls();
+  void CreateToolButtons();
+
+  // Message handlers.
   void OnSize();
   void OnPaint();
   bool OnCommand(const win::Message& m, win::Result& result);
   bool OnNotify(const win::Message& m, win::Result& result);
   void OnTimer(int id);
+  void OnAnimationTick();
   win::Result OnControlColour(const win::Message& m);
   void OnMainButton();
+  win::Result OnCopy();
+  void OpenLinkTarget(const win::LinkNotify& link);
 
-  // Section handlers (show = true on entering, false on leaving).
+  // Section handlers (ConnectSections.cpp), show = true on entering, false on leaving.
   void HomeHandler(bool show);
   void ConnectingHandler(bool show);
   void UsbDebuggingHandler(bool show);
@@ -135,30 +145,44 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   static const SectionHandler kSectionHandlers[kSectionCount];
   void RunHandler(ConnectSection section, bool show);
 
-  // Shared handler steps.
-  void SendShowSection(bool homeEntered);
+  // Steps shared by the handlers.
   void ShowToolButtons(bool show);
   void ShowGuideExtras(bool show);
-  void EnableMainButton(const char16_t* text);
-  void BlockMainButton();
-  void StartAnimation();
-  void StopAnimation();
+  void ShowLink(int id, bool show);
+  void EnableMainButton(const char* text);
+  void RequestSolution();
+  void Repaint();
 
-  // Status rules.
+  // Status rules (ConnectStatus.cpp).
   ConnectSection SectionOfStatus(std::int32_t code) const;
   void ApplyPercentages(const CommandRequest& record, std::int32_t code);
+
+  // Commands to the host.
+  void SendShowSection(bool homeEntered);
+  void SendDeviceCommand(const char* name);
+  void SendStartTool(int tool);
   void SendChangeSize();
   void SendStartScan();
 
-  // Painting (ConnectWindowPaint.cpp).
+  // Layout and painting (ConnectPaint.cpp, HomeSection.cpp).
+  void PlaceToolButtons();
+  int CaptionHeight() const;
   void PaintFrame(gfx::Canvas& canvas);
   void PaintStepHeader(gfx::Canvas& canvas);
   void PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bool withSizeText);
   void PaintHome(gfx::Canvas& canvas);
   void PaintSectionContent(gfx::Canvas& canvas);
-  gfx::Rect StatusArea() const;
+  gfx::Size StepIconSize() const;
+  ConnectingRow Row() const;
+
+ public:
+  // Rectangles of the current section, in client coordinates (empty where the section has none).
+  gfx::Rect HeaderBarArea() const;
+  gfx::Rect StatusBarRect() const;
+  gfx::Rect StatusArea() const;  // the status bar and the status text above it
   gfx::Rect AnimationRect() const;
 
+ private:
   ConnectSection section_ = Home;
   win::WindowHandle deviceKey_ = nullptr;
   const std::map<std::int32_t, std::int32_t>* statusSections_ = nullptr;
@@ -172,6 +196,8 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   float statusPercent_ = 0;
   std::uint8_t steps_[3] = {0, 0, 0};
   std::int32_t requestingType_ = -1;
+  BrandList brandList_;
+  std::shared_ptr<BrandUsbDebugSolution> currentSolution_;
 
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Controls> controls_;

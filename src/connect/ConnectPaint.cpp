@@ -1,0 +1,196 @@
+// Painting of the connection window: the frame, the step header, the status bar and the draw list;
+// the sections add their content through PaintSectionContent.
+
+#include "connect/ConnectLayout.h"
+#include "connect/ConnectWindow.h"
+#include "connect/ConnectWindowParts.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Canvas.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+
+namespace tarvel {
+namespace {
+
+const gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
+const gfx::Colour kFrameLine = gfx::Colour::FromGdi(0xABABAB);
+const gfx::Colour kBarBorder = gfx::Colour::FromGdi(0xDDDDDD);
+const gfx::Colour kTrack = gfx::Colour::FromGdi(0xDDDDDD);
+const gfx::Colour kBlack = gfx::Colour::FromGdi(0x000000);
+
+const char* const kStepLabels[3] = {"1.Detect Device", "2.Connect Device", "3.Device Ready"};
+
+gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSize() : gfx::Size{}; }
+
+}  // namespace
+
+void ConnectWindow::OnPaint() {
+  win::PaintScope scope(Handle());
+  const gfx::Size client = GetClientRect().GetSize();
+  if (client.IsEmpty()) return;
+  Resources& r = *resources_;
+  if (!r.offscreen || r.offscreen->GetSize() != client) r.offscreen = std::make_unique<gfx::Surface>(client);
+  const gfx::Rect invalid = scope.InvalidRect();
+  {
+    gfx::Canvas canvas(*r.offscreen, gfx::Point{}, invalid);
+    PaintFrame(canvas);
+  }
+  scope.Canvas().DrawSurface(*r.offscreen, invalid.Origin(), invalid, true);
+}
+
+void ConnectWindow::PaintFrame(gfx::Canvas& canvas) {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  const gfx::Size client = GetClientRect().GetSize();
+  Resources& r = *resources_;
+
+  canvas.FillRect(gfx::Rect::FromSize(client), kWhite);
+  canvas.FillRect(gfx::Rect{0, 0, client.width, 1}, kFrameLine);
+  r.drawList.Clear();
+
+  switch (section_) {
+    case Home: PaintHome(canvas); break;
+    case DeviceManager:
+      // Lines one scaled pixel wide: the top edge again, and the left column's right edge.
+      canvas.FillRect(gfx::Rect{0, 0, client.width, m.one}, kFrameLine);
+      canvas.FillRect(gfx::Rect{m.leftColumn, 0, m.one, client.height - m.one}, kFrameLine);
+      break;
+    default:
+      PaintStepHeader(canvas);
+      PaintSectionContent(canvas);
+      break;
+  }
+  r.drawList.Draw(canvas);
+}
+
+gfx::Size ConnectWindow::StepIconSize() const {
+  const Resources& r = *resources_;
+  return SizeOf(r.stepLit != nullptr ? r.stepLit : r.stepDark);
+}
+
+void ConnectWindow::PaintStepHeader(gfx::Canvas& canvas) {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  const gfx::Size client = GetClientRect().GetSize();
+  Resources& r = *resources_;
+  const StepHeaderLayout header = LayoutStepHeader(m, client, StepIconSize(), headerPercent_);
+
+  canvas.DrawRectangle(header.bar, gfx::Pen{kBarBorder, 1}, kWhite);
+  if (!header.fill.IsEmpty()) canvas.FillRect(header.fill, r.titleBackground);
+  for (int step = 0; step < 3; ++step) {
+    r.drawList.AddImage(steps_[step] != 0 ? r.stepLit : r.stepDark, header.icons[step]);
+    if (r.font17Bold == nullptr) continue;
+    const std::u16string label = Translate(kStepLabels[step]);
+    const gfx::Size size = gfx::MeasureText(label, *r.font17Bold).Ceil();
+    const gfx::Rect icon = header.icons[step];
+    const gfx::Rect box{icon.x + (icon.width - size.width) / 2, header.labelTop, size.width, size.height};
+    canvas.DrawText(label, *r.font17Bold, kBlack, box, gfx::TextFormat::SingleLine(gfx::HAlign::Center));
+  }
+}
+
+gfx::Rect ConnectWindow::HeaderBarArea() const {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  return LayoutStepHeader(m, GetClientRect().GetSize(), StepIconSize(), headerPercent_).bar;
+}
+
+ConnectingRow ConnectWindow::Row() const {
+  const Resources& r = *resources_;
+  return LayoutConnectingRow(ConnectMetrics::Get(), GetClientRect().GetSize(), StepIconSize().height,
+                             SizeOf(r.phone), SizeOf(r.connecting.bitmap), SizeOf(r.computer));
+}
+
+// The status bar of the current section, or an empty rectangle where the section shows none.
+gfx::Rect ConnectWindow::StatusBarRect() const {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  const gfx::Size client = GetClientRect().GetSize();
+  const Resources& r = *resources_;
+  switch (section_) {
+    case Connecting:
+    case MtpNotice:
+    case DriverDownloading:
+    case DriverDownloadStopped:
+    case DriverDownloadFailed: return StatusBarAt(m, client, Row().phone.Bottom() + m.statusBarBelowRow);
+    case DriverInstalling:
+    case DriverInstallFailed: {
+      const gfx::Rect shot = WarningScreenshot(m, SizeOf(r.downloading.bitmap), SizeOf(r.driverWarning));
+      return StatusBarAt(m, client, shot.Bottom() + m.statusBarBelowScreenshot);
+    }
+    default: return gfx::Rect{};
+  }
+}
+
+gfx::Rect ConnectWindow::StatusArea() const {
+  const gfx::Rect bar = StatusBarRect();
+  if (bar.IsEmpty()) return gfx::Rect{};
+  const int rise = ConnectMetrics::Get().statusAreaRise;
+  return gfx::Rect{bar.x, bar.y - rise, bar.width, bar.height + rise};
+}
+
+gfx::Rect ConnectWindow::AnimationRect() const {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  const Resources& r = *resources_;
+  switch (section_) {
+    case Connecting:
+    case MtpNotice: return Row().animation;
+    case DriverDownloading:
+    case DriverDownloadStopped:
+      return DownloadPicture(m, GetClientRect().GetSize(), SizeOf(r.downloading.bitmap));
+    case DriverInstalling: return InstallPicture(m, SizeOf(r.downloading.bitmap));
+    default: return gfx::Rect{};
+  }
+}
+
+void ConnectWindow::PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bool withSizeText) {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  Resources& r = *resources_;
+  canvas.FillRect(bar, kTrack);
+  const gfx::Rect fill = StatusBarFill(bar, statusPercent_);
+  if (!fill.IsEmpty()) canvas.FillRect(fill, r.titleBackground);
+  if (r.font16 == nullptr) return;
+  const int textBottom = bar.y - m.statusTextGap;
+  const int lineHeight = gfx::MeasureText(u"Ag", *r.font16).Ceil().height;
+  const gfx::Rect line{bar.x, textBottom - lineHeight, bar.width, lineHeight};
+  canvas.DrawText(statusText_, *r.font16, kBlack, line,
+                  gfx::TextFormat::SingleLine(gfx::HAlign::Left).WithEllipsis());
+  if (withSizeText && !sizeText_.empty()) {
+    canvas.DrawText(sizeText_, *r.font16, kBlack, line, gfx::TextFormat::SingleLine(gfx::HAlign::Right));
+  }
+}
+
+// What the frame draws of each section: its animation or picture and its status bar. The section
+// views add their texts, guides and pictures on top.
+void ConnectWindow::PaintSectionContent(gfx::Canvas& canvas) {
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  const gfx::Size client = GetClientRect().GetSize();
+  Resources& r = *resources_;
+  switch (section_) {
+    case Connecting:
+    case MtpNotice: {
+      const ConnectingRow row = Row();
+      r.drawList.AddImage(r.phone, row.phone);
+      r.drawList.AddImage(r.connecting.bitmap, row.animation);
+      r.drawList.AddImage(r.computer, row.computer);
+      PaintStatusBar(canvas, StatusBarRect(), false);
+      break;
+    }
+    case DriverDownloading:
+    case DriverDownloadStopped:
+      r.drawList.AddImage(r.downloading.bitmap, AnimationRect());
+      PaintStatusBar(canvas, StatusBarRect(), true);
+      break;
+    case DriverDownloadFailed:
+      r.drawList.AddImage(r.downloadFailed, DownloadPicture(m, client, SizeOf(r.downloading.bitmap)));
+      PaintStatusBar(canvas, StatusBarRect(), true);
+      break;
+    case DriverInstalling:
+    case DriverInstallFailed: {
+      const gfx::Size animation = SizeOf(r.downloading.bitmap);
+      r.drawList.AddImage(section_ == DriverInstalling ? r.downloading.bitmap : r.downloadFailed,
+                          InstallPicture(m, animation));
+      r.drawList.AddImage(r.driverWarning, WarningScreenshot(m, animation, SizeOf(r.driverWarning)));
+      PaintStatusBar(canvas, StatusBarRect(), true);
+      break;
+    }
+    default: break;  // Connected paints nothing; the other sections draw their own views
+  }
+}
+
+}  // namespace tarvel

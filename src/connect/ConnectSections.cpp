@@ -1,0 +1,231 @@
+// The section state machine: one handler per section, run with show = true on entering and
+// show = false on leaving.
+
+#include "connect/ConnectLayout.h"
+#include "connect/ConnectWindow.h"
+#include "connect/ConnectWindowParts.h"
+#include "controls/ToolButton.h"
+#include "module/Commands.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+
+namespace tarvel {
+
+const ConnectWindow::SectionHandler ConnectWindow::kSectionHandlers[kSectionCount] = {
+    &ConnectWindow::HomeHandler,                  // 0 Home
+    &ConnectWindow::ConnectingHandler,            // 1 Connecting
+    &ConnectWindow::UsbDebuggingHandler,          // 2 UsbDebugging
+    &ConnectWindow::MtpNoticeHandler,             // 3 MtpNotice
+    &ConnectWindow::AuthorizeHandler,             // 4 Authorize
+    &ConnectWindow::DriverDownloadHandler,        // 5 DriverDownloading
+    &ConnectWindow::DriverDownloadHandler,        // 6 DriverDownloadStopped
+    &ConnectWindow::DriverDownloadFailedHandler,  // 7 DriverDownloadFailed
+    &ConnectWindow::DriverInstallFailedHandler,   // 8 DriverInstallFailed
+    &ConnectWindow::DriverInstallingHandler,      // 9 DriverInstalling
+    &ConnectWindow::ConnectFailedHandler,         // 10 ConnectFailed
+    &ConnectWindow::ConnectedHandler,             // 11 Connected
+    nullptr,                                      // 12 unused
+    &ConnectWindow::DeviceManagerHandler,         // 13 DeviceManager
+};
+
+namespace {
+
+bool IsSection(std::int32_t value) { return value >= 0 && value < kSectionCount && value != 12; }
+
+}  // namespace
+
+void ConnectWindow::SetSection(ConnectSection section) {
+  if (section == section_ || !IsSection(section)) return;
+  RunHandler(section_, false);
+  section_ = section;
+  RunHandler(section_, true);
+}
+
+void ConnectWindow::RunHandler(ConnectSection section, bool show) {
+  if (!IsSection(section)) return;
+  const SectionHandler handler = kSectionHandlers[static_cast<std::size_t>(section)];
+  (this->*handler)(show);
+}
+
+// --- Shared steps ---
+
+void ConnectWindow::ShowToolButtons(bool show) {
+  for (ToolButton* tool : {controls_->backupTool.get(), controls_->restoreTool.get()}) {
+    if (tool != nullptr) tool->ShowWindow(show);
+  }
+}
+
+void ConnectWindow::ShowGuideExtras(bool /*show*/) {
+  // The per-solution switch buttons of the USB-debugging guide; a window shows none until a solution
+  // has been applied to it.
+}
+
+void ConnectWindow::EnableMainButton(const char* text) {
+  view::SwitchButton& button = controls_->mainButton;
+  button.EnableWindow(true);
+  button.SetText(Translate(text));
+}
+
+void ConnectWindow::ShowLink(int id, bool show) { win::ShowWindow(GetDlgItem(id), show); }
+
+void ConnectWindow::Repaint() { Invalidate(); }
+
+void ConnectWindow::RequestSolution() {
+  VendorSolutionRequest byVendor{vendorKey_, nullptr};
+  Notify(&byVendor, kEventSolutionForVendor);
+  currentSolution_ = byVendor.solution;
+  if (brandList_.empty()) Notify(&brandList_, kEventBrandList);
+}
+
+// --- Handlers ---
+
+void ConnectWindow::HomeHandler(bool show) {
+  SendShowSection(show);
+  ShowToolButtons(show);
+  if (!show) return;
+  ShowGuideExtras(false);
+  Repaint();
+}
+
+void ConnectWindow::ConnectingHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  if (!show) return;
+  ShowGuideExtras(false);
+  SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
+  Repaint();
+}
+
+void ConnectWindow::UsbDebuggingHandler(bool show) {
+  Controls& c = *controls_;
+  SendShowSection(false);
+  ShowToolButtons(false);
+  c.mainButton.ShowWindow(show);
+  c.backButton.ShowWindow(false);
+  c.advanceButton.ShowWindow(false);
+  if (!show) {
+    ShowGuideExtras(false);
+    return;
+  }
+  RequestSolution();
+  KillTimer(kAnimationTimer);
+  EnableMainButton("Back");
+  LayoutControls();
+  Repaint();
+}
+
+// The Notice dialog with the MTP guide opens over the connecting view; the section itself changes
+// nothing on the host's side.
+void ConnectWindow::MtpNoticeHandler(bool /*show*/) {}
+
+void ConnectWindow::AuthorizeHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  controls_->mainButton.ShowWindow(show);
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kAnimationTimer);
+  KillTimer(kMainButtonTimer);
+  EnableMainButton("Show Again");
+  LayoutControls();
+  Repaint();
+}
+
+// DriverDownloading and DriverDownloadStopped.
+void ConnectWindow::DriverDownloadHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  controls_->mainButton.ShowWindow(show);
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kMainButtonTimer);
+  if (section_ == DriverDownloading) {
+    EnableMainButton("cancel");
+    SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
+  } else {
+    EnableMainButton("Retry");
+    KillTimer(kAnimationTimer);
+  }
+  LayoutControls();
+  Repaint();
+}
+
+void ConnectWindow::DriverDownloadFailedHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  controls_->mainButton.ShowWindow(false);
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kAnimationTimer);
+  KillTimer(kMainButtonTimer);
+  LayoutControls();
+  Repaint();
+}
+
+void ConnectWindow::DriverInstallFailedHandler(bool show) {
+  Controls& c = *controls_;
+  SendShowSection(false);
+  ShowToolButtons(false);
+  c.mainButton.ShowWindow(show);
+  c.copyButton.ShowWindow(show);
+  ShowLink(kDriverFailureLinkId, show);
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kAnimationTimer);
+  c.copyButton.EnableWindow(true);
+  EnableMainButton("Retry");
+  LayoutControls();
+  Repaint();
+}
+
+void ConnectWindow::DriverInstallingHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  controls_->mainButton.ShowWindow(false);
+  if (!show) return;
+  ShowGuideExtras(false);
+  SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
+  LayoutControls();
+  Repaint();
+}
+
+void ConnectWindow::ConnectFailedHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  controls_->mainButton.ShowWindow(show);
+  for (int id : {kUsbDebugLinkId, kHelpLinkId, kWifiLinkId}) ShowLink(id, show);
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kAnimationTimer);
+  EnableMainButton("Retry");
+  requestingType_ = -1;
+  LayoutControls();
+  Repaint();
+}
+
+void ConnectWindow::ConnectedHandler(bool show) {
+  SendShowSection(false);
+  ShowToolButtons(false);
+  controls_->mainButton.ShowWindow(show);
+  controls_->detailButton.ShowWindow(show);
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kMainButtonTimer);
+  if (section_ == DeviceManager) return;
+  // Connected is only passed through: leave it and enter the device manager at once.
+  ConnectedHandler(false);
+  section_ = DeviceManager;
+  DeviceManagerHandler(true);
+}
+
+void ConnectWindow::DeviceManagerHandler(bool show) {
+  if (!show) return;
+  ShowGuideExtras(false);
+  KillTimer(kAnimationTimer);
+  Repaint();
+  CommandRequest request = NewRequest(command::kShowManager);
+  request.window = Handle();
+  SendCommand(request);
+}
+
+}  // namespace tarvel

@@ -1,0 +1,326 @@
+#include "connect/ConnectWindow.h"
+
+#include <cstdlib>
+
+#include "basic/ZEVUtilityApp.h"
+#include "connect/ConnectLayout.h"
+#include "connect/ConnectWindowParts.h"
+#include "controls/ToolButton.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Utf.h"
+#include "module/Commands.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+#include "view/Utils.h"
+#include "win/Clipboard.h"
+
+namespace tarvel {
+namespace {
+
+const gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
+
+}  // namespace
+
+ConnectWindow::ConnectWindow()
+    : resources_(std::make_unique<Resources>()), controls_(std::make_unique<Controls>()) {}
+
+ConnectWindow::~ConnectWindow() {
+  DestroyWindow();  // the children go first, while their objects still exist
+}
+
+win::WindowHandle ConnectWindow::CreateHidden(win::WindowHandle parent, const gfx::Rect& rect) {
+  return Create(parent, rect, {}, win::Style::StandardChild);
+}
+
+bool ConnectWindow::ProcessMessage(const win::Message& m, win::Result& result) {
+  switch (m.id) {
+    case win::Msg::Create: return win::Handled(result, OnCreate());
+    case win::Msg::Paint: OnPaint(); return win::Handled(result, 0);
+    case win::Msg::Size: OnSize(); return win::Handled(result, 0);
+    case win::Msg::EraseBackground: return win::Handled(result, 1);
+    case win::Msg::LButtonDown: return win::Handled(result, 0);
+    case win::Msg::MouseMove: win::SetCursor(win::Cursor::Arrow); return win::Handled(result, 0);
+    case win::Msg::CtlColorStatic:
+    case win::Msg::CtlColorButton: return win::Handled(result, OnControlColour(m));
+    case win::Msg::CtlColorEdit:
+      m.Colours()->background = kWhite;
+      m.Colours()->font = resources_->font16;
+      return win::Handled(result, win::Brush::White());
+    case win::Msg::Notify: return OnNotify(m, result);
+    case win::Msg::Command: return OnCommand(m, result);
+    case win::Msg::Timer: OnTimer(m.TimerId()); return win::Handled(result, 0);
+  }
+  return false;
+}
+
+// --- Creation ---
+
+win::Result ConnectWindow::OnCreate() {
+  LoadResources();
+  CreateControls();
+  LayoutControls();
+  SendStartScan();
+  HomeHandler(true);
+  return 0;
+}
+
+void ConnectWindow::LoadResources() {
+  Resources& r = *resources_;
+  r.font14 = GetFont("font:14:normal");
+  r.font15 = GetFont("font:15:normal");
+  r.font16 = GetFont("font:16:normal");
+  r.font16Bold = GetFont("font:16:bold");
+  r.font17Bold = GetFont("font:17:bold");
+  r.font18Bold = GetFont("font:18:bold");
+  r.plus15Bold = GetGdiplusFont("font:gdiplus:15:bold");
+  r.plus16Bold = GetGdiplusFont("font:gdiplus:16:bold");
+
+  r.titleBackground = gfx::Colour::FromGdi(GetColour("color:title:background"));
+  r.buttonNormal = gfx::Colour::FromGdi(GetColour("color:common:button:normal"));
+  r.buttonPressed = gfx::Colour::FromGdi(GetColour("color:common:button:pressed"));
+  r.toolboxClick = gfx::Colour::FromGdi(GetColour("color:toolbox:click:background"));
+
+  r.home = TableImage("connect\\connect-home.png");
+  r.stepLit = TableImage("connect\\connect-process-enable.png");
+  r.stepDark = TableImage("connect\\connect-process-disable.png");
+  r.phone = TableImage("connect\\phone.png");
+  r.computer = TableImage("connect\\computer.png");
+  r.broken = TableImage("connect\\connect-break.png");
+  r.downloadFailed = TableImage("connect\\download-failed.png");
+  r.driverWarning = TableImage("connect\\deriver-verify.png");
+  r.detailNormal = TableImage("connect\\detail-normal.png");
+  r.detailPressed = TableImage("connect\\detail-pressed.png");
+  r.connecting.bitmap = TableImage("connect\\connect-animation.gif");
+  r.downloading.bitmap = TableImage("connect\\downloading-driver.gif");
+  for (Animation* animation : {&r.connecting, &r.downloading}) {
+    if (animation->bitmap != nullptr) view::Utils::StoreGifInternal(*animation->bitmap, animation->delays);
+  }
+
+  CommandRequest alias = NewRequest(command::kGetProductAlias);
+  SendCommand(alias);
+  if (alias.wideText != nullptr) {
+    r.productAlias = alias.wideText;
+    std::free(const_cast<char16_t*>(alias.wideText));
+  }
+}
+
+void ConnectWindow::CreateControls() {
+  Resources& r = *resources_;
+  Controls& c = *controls_;
+  const win::WindowHandle self = Handle();
+
+  c.mainButton.SetDpiScale(g_dpiScale);
+  c.mainButton.CreateButton(self, r.plus16Bold, kMainButtonId);
+  c.mainButton.SetHMargin(Scaled(24));
+  c.mainButton.SetVMargin(Scaled(7));
+  c.mainButton.SetRadio(false);
+  c.mainButton.SetRoundRect(true);
+  c.mainButton.SetBackgroundColor(kWhite);
+  c.mainButton.Init(0, 0, Translate("cancel"), r.buttonNormal, kWhite, r.buttonPressed, kWhite);
+  c.mainButton.ShowWindow(false);
+
+  c.copyButton.SetDpiScale(g_dpiScale);
+  c.copyButton.CreateButton(self, r.plus16Bold, kCopyButtonId);
+  c.copyButton.SetHMargin(Scaled(20));
+  c.copyButton.SetVMargin(Scaled(8));
+  c.copyButton.SetRadio(false);
+  c.copyButton.SetRoundRect(true);
+  c.copyButton.Init(0, 0, Translate("Copy"), r.buttonNormal, kWhite, r.buttonPressed, kWhite);
+  c.copyButton.ShowWindow(false);
+
+  struct Arrow {
+    view::ImgButton& button;
+    int id;
+    const char* normal;
+    const char* pressed;
+  };
+  for (const Arrow& arrow : {Arrow{c.backButton, kBackButtonId, "connect\\debug\\back-normal.png",
+                                   "connect\\debug\\back-pressed.png"},
+                             Arrow{c.advanceButton, kAdvanceButtonId, "connect\\debug\\advance-normal.png",
+                                   "connect\\debug\\advance-pressed.png"}}) {
+    arrow.button.SetDpiScale(g_dpiScale);
+    arrow.button.CreateButton(self, arrow.id);
+    arrow.button.Init(TableImage(arrow.normal), 0, 0, TableImage(arrow.pressed));
+    arrow.button.SetBkgColor(kWhite);
+    arrow.button.ShowWindow(false);
+  }
+
+  c.detailButton.SetDpiScale(g_dpiScale);
+  c.detailButton.CreateButton(self, r.plus16Bold, kDetailButtonId);
+  c.detailButton.SetHMargin(0);
+  c.detailButton.SetVMargin(0);
+  c.detailButton.SetRadio(false);
+  c.detailButton.Init(0, 0, u"", kWhite, gfx::Colour::FromGdi(0x000000), r.detailNormal, kWhite,
+                      gfx::Colour::FromGdi(0x000000), r.detailPressed);
+  c.detailButton.ShowWindow(false);
+
+  CreateToolButtons();
+}
+
+// --- Size and layout ---
+
+void ConnectWindow::OnSize() {
+  LayoutControls();
+  resources_->offscreen.reset();
+  SendChangeSize();
+}
+
+void ConnectWindow::SendChangeSize() {
+  const gfx::Rect client = GetClientRect();
+  HostRect column{1, 1, ConnectMetrics::Get().leftColumn, client.height - 1};
+  CommandRequest request = NewRequest(command::kChangeSize);
+  request.data = &column;
+  request.window = Handle();
+  SendCommand(request);
+}
+
+void ConnectWindow::LayoutControls() {
+  if (!IsWindow()) return;
+  const ConnectMetrics& m = ConnectMetrics::Get();
+  const gfx::Size client = GetClientRect().GetSize();
+  Controls& c = *controls_;
+
+  const gfx::Rect main =
+      PlaceMainButton(m, client, c.mainButton.GetClientRect().GetSize(), section_ == UsbDebugging);
+  c.mainButton.MoveWindow(main);
+  c.copyButton.MoveWindow(PlaceCopyButton(m, main, c.copyButton.GetClientRect().GetSize()));
+  PlaceToolButtons();
+}
+
+// --- Commands, links, timers ---
+
+bool ConnectWindow::OnCommand(const win::Message& m, win::Result& result) {
+  switch (m.CommandId()) {
+    case kMainButtonId: OnMainButton(); return win::Handled(result, 0);
+    case kCopyButtonId: return win::Handled(result, OnCopy());
+    case kBackupToolId: SendStartTool(0); return win::Handled(result, 0);
+    case kRestoreToolId: SendStartTool(1); return win::Handled(result, 0);
+  }
+  return false;
+}
+
+bool ConnectWindow::OnNotify(const win::Message& m, win::Result& result) {
+  const win::NotifyHeader* header = m.Notification();
+  if (header == nullptr || header->code != win::Notification::Click) return false;
+  switch (header->id) {
+    case kFaqLinkId:
+    case kDriverFailureLinkId:
+    case kHelpLinkId: OpenLinkTarget(*m.Link()); return win::Handled(result, 0);
+    case kUsbDebugLinkId: SetSection(UsbDebugging); return win::Handled(result, 0);
+    case kWifiLinkId: Notify(nullptr, kEventShowWifi); return win::Handled(result, 0);
+  }
+  return false;
+}
+
+void ConnectWindow::OpenLinkTarget(const win::LinkNotify& link) {
+  if (link.url.empty()) return;
+  ZEVUtilityApp::OpenUrl(gfx::ToUtf8(link.url).c_str());
+}
+
+void ConnectWindow::OnMainButton() {
+  view::SwitchButton& button = controls_->mainButton;
+  switch (section_) {
+    case UsbDebugging: SetSection(ConnectFailed); return;
+    case Authorize:
+      button.EnableWindow(false);
+      SendDeviceCommand(command::kDebugAuthorizeRetry);
+      SetTimer(kMainButtonTimer, kMainButtonBlockMs);
+      return;
+    case DriverDownloading:
+      // Only the state changes: the stopped section keeps this button, which now offers the retry.
+      button.SetText(Translate("Retry"));
+      section_ = DriverDownloadStopped;
+      button.EnableWindow(false);
+      SendDeviceCommand(command::kDownloadDriverCancel);
+      SetTimer(kMainButtonTimer, kMainButtonBlockMs);
+      LayoutControls();
+      return;
+    case DriverDownloadStopped:
+    case DriverInstallFailed:
+    case ConnectFailed:
+      button.EnableWindow(false);
+      SendDeviceCommand(command::kRetryConnectDevice);
+      SetTimer(kMainButtonTimer, kMainButtonBlockMs);
+      return;
+    default: return;
+  }
+}
+
+win::Result ConnectWindow::OnCopy() {
+  win::SetClipboardText(copyText_);
+  controls_->copyButton.EnableWindow(false);
+  SetTimer(kCopyButtonTimer, kCopyButtonBlockMs);
+  return 0;
+}
+
+void ConnectWindow::OnTimer(int id) {
+  switch (id) {
+    case kAnimationTimer: OnAnimationTick(); return;
+    case kMainButtonTimer:
+      controls_->mainButton.EnableWindow(true);
+      KillTimer(kMainButtonTimer);
+      return;
+    case kCopyButtonTimer:
+      controls_->copyButton.EnableWindow(true);
+      KillTimer(kCopyButtonTimer);
+      return;
+  }
+}
+
+void ConnectWindow::OnAnimationTick() {
+  Animation* animation = nullptr;
+  if (section_ == Connecting) {
+    animation = &resources_->connecting;
+  } else if (section_ == DriverDownloading || section_ == DriverInstalling) {
+    animation = &resources_->downloading;
+  }
+  if (animation == nullptr || animation->bitmap == nullptr) return;
+  const int delay =
+      view::Utils::NextActiveFrameInternal(*animation->bitmap, animation->frame, animation->delays);
+  SetTimer(kAnimationTimer, delay > 0 ? delay : kFirstAnimationDelayMs);
+  InvalidateRect(AnimationRect(), false);
+}
+
+win::Result ConnectWindow::OnControlColour(const win::Message& m) {
+  win::ControlColours* colours = m.Colours();
+  switch (win::GetDlgCtrlID(m.AsWindow())) {
+    case kUsbDebugLinkId:
+    case kDriverFailureLinkId:
+    case kHelpLinkId:
+    case kWifiLinkId: colours->background = kWhite; return reinterpret_cast<win::Result>(win::Brush::White());
+    case kFaqLinkId:
+      colours->background = kWhite;
+      colours->text = resources_->titleBackground;
+      return reinterpret_cast<win::Result>(win::Brush::White());
+    case kBrandComboId:
+      colours->background = kWhite;
+      colours->font = resources_->font16;
+      return reinterpret_cast<win::Result>(win::Brush::White());
+    default:
+      colours->mode = win::BackgroundMode::Transparent;
+      return reinterpret_cast<win::Result>(win::Brush::Hollow());
+  }
+}
+
+// --- Commands to the host ---
+
+void ConnectWindow::SendDeviceCommand(const char* name) {
+  CommandRequest request = NewRequest(name);
+  request.window = deviceKey_;
+  SendCommand(request);
+}
+
+void ConnectWindow::SendShowSection(bool homeEntered) {
+  CommandRequest request = NewRequest(command::kShowSection);
+  request.integer = homeEntered ? 1 : 0;
+  request.window = Handle();
+  SendCommand(request);
+}
+
+void ConnectWindow::SendStartTool(int tool) {
+  CommandRequest request = NewRequest(command::kStartTool);
+  request.integer = tool;
+  SendCommand(request);
+}
+
+}  // namespace tarvel

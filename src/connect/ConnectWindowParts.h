@@ -1,0 +1,80 @@
+#pragma once
+
+// The connection window's resources and child controls, shared by its source files.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connect/DrawList.h"
+#include "gfx/Colour.h"
+#include "gfx/Surface.h"
+#include "view/ImgButton.h"
+#include "view/SwitchButton.h"
+#include "view/SwitchImageButton.h"
+
+namespace gfx {
+class Bitmap;
+class Font;
+}  // namespace gfx
+
+namespace tarvel {
+
+class ToolButton;
+
+// One animated image with its frame delays, read once at creation, and its frame index.
+struct Animation {
+  gfx::Bitmap* bitmap = nullptr;
+  std::vector<int> delays;
+  int frame = 0;
+};
+
+struct ConnectWindow::Resources {
+  // GDI fonts.
+  const gfx::Font* font14 = nullptr;
+  const gfx::Font* font15 = nullptr;
+  const gfx::Font* font16 = nullptr;
+  const gfx::Font* font16Bold = nullptr;
+  const gfx::Font* font17Bold = nullptr;
+  const gfx::Font* font18Bold = nullptr;
+  // GDI+ fonts.
+  const gfx::Font* plus15Bold = nullptr;
+  const gfx::Font* plus16Bold = nullptr;
+
+  gfx::Colour titleBackground;
+  gfx::Colour buttonNormal;
+  gfx::Colour buttonPressed;
+  gfx::Colour toolboxClick;
+
+  // Shared images of the host's table.
+  gfx::Bitmap* home = nullptr;
+  gfx::Bitmap* stepLit = nullptr;
+  gfx::Bitmap* stepDark = nullptr;
+  gfx::Bitmap* phone = nullptr;
+  gfx::Bitmap* computer = nullptr;
+  gfx::Bitmap* broken = nullptr;
+  gfx::Bitmap* downloadFailed = nullptr;
+  gfx::Bitmap* driverWarning = nullptr;
+  gfx::Bitmap* detailNormal = nullptr;
+  gfx::Bitmap* detailPressed = nullptr;
+  Animation connecting;
+  Animation downloading;
+
+  std::u16string productAlias;
+
+  // Off-screen picture of the client size, kept between paints.
+  std::unique_ptr<gfx::Surface> offscreen;
+  DrawList drawList;
+};
+
+struct ConnectWindow::Controls {
+  view::SwitchButton mainButton;
+  view::SwitchButton copyButton;
+  view::ImgButton backButton;
+  view::ImgButton advanceButton;
+  view::SwitchImageButton detailButton;
+  std::unique_ptr<ToolButton> backupTool;
+  std::unique_ptr<ToolButton> restoreTool;
+};
+
+}  // namespace tarvel
