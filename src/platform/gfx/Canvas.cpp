@@ -35,7 +35,7 @@ Canvas::Canvas(Surface& target, Point origin, std::optional<Rect> clip)
     : target_(target), origin_(origin), cr_(cairo_create(target.Native())) {
   cairo_translate(cr_, origin.x, origin.y);
   if (clip) {
-    cairo_rectangle(cr_, clip->x, clip->y, clip->width, clip->height);
+    cairo_rectangle(cr_, clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height));
     cairo_clip(cr_);
   }
 }
@@ -297,7 +297,8 @@ void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour,
 void Canvas::DrawText(std::string_view utf8, const Font& font, Colour colour, const Rect& rect,
                       const TextFormat& format) {
   if (utf8.empty() || (format.clip && rect.IsEmpty())) return;
-  LayoutPtr layout = MakeLayout(utf8, font, std::max(0, rect.width), std::max(0, rect.height), format);
+  LayoutPtr layout =
+      MakeLayout(utf8, font, rect.width > 0 ? rect.width : kUnboundedWidth, std::max(0, rect.height), format);
   const SizeF size = LayoutSize(layout.get());
   double x = rect.x;
   // A layout without a width aligns its lines within itself; place the block in the rectangle.

@@ -12,7 +12,7 @@ namespace gfx {
 
 // Decoded images larger than this (in either direction) are refused as corrupt: Cairo cannot hold
 // them, and a forged header must not make us allocate gigabytes.
-constexpr int kMaxImageSide = 16384;
+constexpr int kMaxImageSide = 8192;
 
 bool IsPng(const std::uint8_t* data, std::size_t size);
 bool IsGif(const std::uint8_t* data, std::size_t size);

@@ -63,12 +63,12 @@ LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int hei
   pango_layout_set_alignment(layout.get(), ToPango(format.horizontal));
 
   const bool wraps = format.wordWrap && !format.singleLine;
-  if (width >= 0 && (wraps || format.endEllipsis)) {
+  if (width > 0 && (wraps || format.endEllipsis)) {
     pango_layout_set_width(layout.get(), width * PANGO_SCALE);
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
   }
   // Without wrapping every line is ellipsized on its own; with it, the last line that fits the height.
-  if (format.endEllipsis && width >= 0 && (!wraps || height >= 0)) {
+  if (format.endEllipsis && width > 0 && (!wraps || height >= 0)) {
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
     if (wraps) pango_layout_set_height(layout.get(), height * PANGO_SCALE);
   }
@@ -84,7 +84,7 @@ SizeF LayoutSize(PangoLayout* layout) {
 
 SizeF MeasureText(std::string_view utf8, const Font& font, int maxWidth) {
   TextFormat format;
-  format.wordWrap = maxWidth >= 0;
+  format.wordWrap = maxWidth > 0;
   return LayoutSize(MakeLayout(utf8, font, maxWidth, -1, format).get());
 }
 
@@ -94,7 +94,7 @@ SizeF MeasureText(std::u16string_view text, const Font& font, int maxWidth) {
 
 int CountLines(std::u16string_view text, const Font& font, int maxWidth) {
   TextFormat format;
-  format.wordWrap = maxWidth >= 0;
+  format.wordWrap = maxWidth > 0;
   return pango_layout_get_line_count(MakeLayout(ToUtf8(text), font, maxWidth, -1, format).get());
 }
 

@@ -31,8 +31,9 @@ struct TextFormat {
   }
 };
 
-// No width limit for measuring.
-constexpr int kUnboundedWidth = -1;
+// No width limit for measuring. Any width of 0 or less means no limit, as a GDI+ layout rectangle of
+// width 0 does.
+constexpr int kUnboundedWidth = 0;
 
 // The size of the text's lines (logical extents: the widest line, the lines' total height). With a
 // width limit the text wraps at that width as DrawText would wrap it; without one only its own line

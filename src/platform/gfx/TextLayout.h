@@ -18,7 +18,7 @@ struct LayoutDeleter {
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
-// A layout of the text in the font: `width` limits the lines when wrapping or ellipsizing (negative:
+// A layout of the text in the font: `width` limits the lines when wrapping or ellipsizing (0 or less:
 // no limit), `height` limits the lines shown with an end ellipsis (negative: no limit).
 LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int height,
                      const TextFormat& format);

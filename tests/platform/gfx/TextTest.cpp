@@ -36,6 +36,7 @@ TEST(TextTest, MeasuringWithAndWithoutAWidthLimit) {
   EXPECT_GT(line.height, 14);
   EXPECT_LT(line.height, 26);
   EXPECT_EQ(gfx::CountLines(kSentence, kFont), 1);
+  EXPECT_EQ(gfx::MeasureText(kSentence, kFont, 0), line);  // a zero width is no limit, as in GDI+
 
   const gfx::SizeF wrapped = gfx::MeasureText(kSentence, kFont, 150);
   EXPECT_LE(wrapped.width, 150);
