@@ -3,6 +3,10 @@
 //   tarvel-asset-check catalogues REFERENCE.po OTHER.po...
 //       every catalogue translates exactly the msgids of the reference, none empty or fuzzy, and
 //       every translation keeps the placeholders, %s and link markup of its source text or key.
+//   tarvel-asset-check runtime --locale DIR --settings DIR REFERENCE.po OTHER.po...
+//       through our own translation library every msgid of each <lang>.po comes back as its msgstr from
+//       the compiled catalogue of that language; through ZEVUserDefaults the stores "url" and
+//       "UsbDebug" load and every colour reads as the value written.
 //   tarvel-asset-check sources --po en.po --url url.json --usb-debug UsbDebug.json --theme DIR SRC_DIR...
 //       every text the code passes to Translate/wxGetTranslation, every text-key-shaped literal of the
 //       module code, and every text of the USB-debugging
@@ -10,6 +14,10 @@
 //       the "url" store; every theme path the code names, and every screenshot of the catalogue,
 //       is a file of the theme folder.
 #include <rapidjson/document.h>
+
+#include "basic/ZEVUserDefaults.h"
+#include "gfx/Utf.h"
+#include "i18n/Translations.h"
 
 #include <filesystem>
 #include <fstream>
@@ -261,12 +269,72 @@ int CheckSources(const std::vector<std::string>& args) {
 
 }  // namespace
 
+int CheckRuntime(const std::vector<std::string>& args) {
+  Report report;
+  std::string localeDir, settingsDir;
+  std::vector<std::string> catalogues;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--locale" && i + 1 < args.size())
+      localeDir = args[++i];
+    else if (args[i] == "--settings" && i + 1 < args.size())
+      settingsDir = args[++i];
+    else
+      catalogues.push_back(args[i]);
+  }
+  if (localeDir.empty() || settingsDir.empty() || catalogues.empty()) {
+    std::cerr << "runtime needs --locale, --settings and at least one catalogue\n";
+    return 2;
+  }
+  Translations::SetCatalogueFolder(localeDir);
+  for (const auto& path : catalogues) {
+    PoCatalogue po;
+    assetcheck::LoadPoCatalogue(path, po, report.errors);
+    const std::string language = std::filesystem::path(path).stem().string();
+    Translations::SetLanguage(language);
+    for (const auto& entry : po.entries) {
+      const char16_t* shown = wxGetTranslation(entry.msgid.c_str(), "Tarvel");
+      if (shown == nullptr || gfx::ToUtf8(shown) != entry.msgstr) {
+        report.Add(path + ":" + std::to_string(entry.line) + ": \"" + entry.msgid + "\" is shown in " +
+                   language + " as \"" + (shown ? gfx::ToUtf8(shown) : std::string("(null)")) + "\"");
+      }
+    }
+  }
+  ZEVUserDefaults::SetSettingsFolder(settingsDir);
+  ZEVUserDefaults* url = ZEVUserDefaults::GetUserDefaults("url");
+  ZEVUserDefaults* usb = ZEVUserDefaults::GetUserDefaults("UsbDebug");
+  if (url == nullptr || !url->IsLoaded()) report.Add(settingsDir + ": the store \"url\" does not load");
+  if (usb == nullptr || !usb->IsLoaded()) report.Add(settingsDir + ": the store \"UsbDebug\" does not load");
+  rapidjson::Document doc;
+  if (url != nullptr && url->IsLoaded() && LoadJson(settingsDir + "/url.json", doc, report)) {
+    for (const auto& m : doc.GetObject()) {
+      const std::string key = m.name.GetString();
+      if (key.rfind("color:", 0) != 0 || !m.value.IsString()) continue;
+      const std::uint32_t rgb = std::stoul(std::string(m.value.GetString()).substr(1), nullptr, 16);
+      const std::uint32_t bgr = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16);
+      // Two fallbacks that differ tell an absent key from a black one.
+      if (url->GetRGB(key.c_str(), 1) != bgr || url->GetRGB(key.c_str(), 2) != bgr) {
+        report.Add(settingsDir + "/url.json: \"" + key + "\" does not read as " + m.value.GetString());
+      }
+    }
+    if (url->GetString("email:support") == nullptr)
+      report.Add(settingsDir + "/url.json: no \"email:support\"");
+  }
+  for (const char* key : {"brand", "debug", "image", "vid"}) {
+    if (usb != nullptr && (usb->GetValueObject(key) == nullptr || !usb->GetValueObject(key)->IsObject())) {
+      report.Add(settingsDir + "/UsbDebug.json: \"" + key + "\" is not an object of the store");
+    }
+  }
+  return report.Finish("runtime");
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() >= 2 && args[0] == "catalogues") return CheckCatalogues({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "sources") return CheckSources({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "runtime") return CheckRuntime({args.begin() + 1, args.end()});
   std::cerr << "usage: tarvel-asset-check catalogues REFERENCE.po OTHER.po...\n"
                "       tarvel-asset-check sources --po en.po --url url.json --usb-debug UsbDebug.json "
-               "--theme DIR SRC_DIR...\n";
+               "--theme DIR SRC_DIR...\n"
+               "       tarvel-asset-check runtime --locale DIR --settings DIR REFERENCE.po OTHER.po...\n";
   return 2;
 }

@@ -327,7 +327,7 @@ void PaintMtpPrompt2(gfx::Canvas& c, gfx::Size s) {
       TextLine(cc, details[i], style::Regular(static_cast<int>(10 * k)), style::kGrey,
                Rect{card.x + static_cast<int>(10 * k), card.y + static_cast<int>(42 * k), card.width - 12,
                     static_cast<int>(16 * k)});
-      if (i == 0) DrawTap(cc, card.x + card.width * 0.7, card.y + card.height * 0.55, 14 * k);
+      if (i == 0) DrawTap(cc, card.x + card.width * 0.86, card.y + card.height * 0.62, 12 * k);
       y = card.Bottom() + static_cast<int>(8 * k);
     }
   });
