@@ -199,7 +199,7 @@ void FakeHost::Receive(CommandRequest& r) {
   }
   sent_.push_back(std::move(c));
   Answer(r);
-  if (auto hook = hooks_.find(sent_.back().name); hook != hooks_.end()) {
+  if (auto hook = hooks_.find(sent_.back().name); hook != hooks_.end() && hook->second) {
     Hook run = hook->second;  // a hook may replace itself
     run(r);
   }

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "basic/ZEVUserDefaults.h"
+#include "basic/ZEVUtilityApp.h"
+#include "gfx/Bitmap.h"
+#include "i18n/Translations.h"
+#include "module/Commands.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+#include "support/FakeHost.h"
+#include "support/TestPaths.h"
+
+namespace tarvel {
+namespace {
+
+using test::FakeHost;
+
+class ResourcesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host_.Register();
+    host_.ClearSent();
+  }
+
+  FakeHost host_;
+};
+
+TEST_F(ResourcesTest, FontsAndAddressesComeFromTheHostByKey) {
+  gfx::Font* gdi = GetFont("font:16:normal");
+  gfx::Font* gdiplus = GetGdiplusFont("font:gdiplus:17:bold");
+  host_.SetUrl("url:privacy-policy", "https://example.com/privacy");
+  const char* url = FindUrl("url:privacy-policy");
+
+  ASSERT_EQ(host_.Sent().size(), 3u);
+  const struct {
+    const char* name;
+    const char* key;
+  } expected[] = {{command::kGetFont, "font:16:normal"},
+                  {command::kGetGdiplusFont, "font:gdiplus:17:bold"},
+                  {command::kFindUrl, "url:privacy-policy"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(host_.Sent()[i].name, expected[i].name);
+    EXPECT_EQ(host_.Sent()[i].text, expected[i].key);
+    EXPECT_TRUE(host_.Sent()[i].reservedZero);
+  }
+  EXPECT_EQ(gdi, host_.FontFor("font:16:normal"));
+  ASSERT_NE(gdiplus, nullptr);
+  EXPECT_EQ(gdiplus->PixelSize(), 17);
+  EXPECT_TRUE(gdiplus->IsBold());
+  EXPECT_STREQ(url, "https://example.com/privacy");
+}
+
+TEST_F(ResourcesTest, MissingAnswersAreNull) {
+  host_.SetFont("font:15:bold", std::nullopt);
+  EXPECT_EQ(GetFont("font:15:bold"), nullptr);
+  EXPECT_EQ(GetGdiplusFont("font:gdiplus:huge"), nullptr);
+  EXPECT_EQ(FindUrl("url:nowhere"), nullptr);
+  EXPECT_EQ(TableImage("common\\close-normal.png"), nullptr);
+}
+
+TEST_F(ResourcesTest, ImagesOfTheHostTableAreFoundByTheirBackslashPath) {
+  gfx::Bitmap close(4, 4);
+  host_.Images()["common\\close-normal.png"] = &close;
+  EXPECT_EQ(TableImage("common\\close-normal.png"), &close);
+  EXPECT_EQ(TableImage("common/close-normal.png"), nullptr);
+}
+
+TEST_F(ResourcesTest, ColoursAndSettingsComeFromTheUrlStore) {
+  ZEVUserDefaults::SetSettingsFolder((test::SourceDir() / "assets/settings").string());
+  EXPECT_EQ(GetColour("color:common:button:normal"), 0xE97D2Bu);  // "#2B7DE9"
+  EXPECT_EQ(GetColour("color:absent"), 0u);
+  EXPECT_STREQ(GetSetting("email:support"), "support@example.com");
+  EXPECT_EQ(GetSetting("email:absent"), nullptr);
+}
+
+TEST_F(ResourcesTest, ThemeImagesLoadFromTheThemeFolder) {
+  const std::filesystem::path theme = std::filesystem::temp_directory_path() / "tarvel-resources-theme";
+  std::filesystem::create_directories(theme / "connect/permission");
+  gfx::Bitmap picture(6, 3);
+  ASSERT_TRUE(picture.WritePng((theme / "connect/permission/allow.png").string()));
+  ZEVUtilityApp::SetProductThemesDir(theme.string());
+
+  auto loaded = LoadThemeImage(u"connect\\permission\\allow.png");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Width(), 6);
+  EXPECT_EQ(LoadThemeImage(u"connect\\permission\\absent.png"), nullptr);
+  EXPECT_EQ(LoadThemeImage(u"..\\tarvel-resources-theme\\connect\\permission\\allow.png"), nullptr);
+  std::filesystem::remove_all(theme);
+}
+
+TEST_F(ResourcesTest, TextsAreTranslatedInTheTarvelDomain) {
+  Translations::SetCatalogueFolder((test::BuildDir() / "assets/locale").string());
+  Translations::SetLanguage("de");
+  EXPECT_EQ(Translate("No Device"), std::u16string(wxGetTranslation("No Device", "Tarvel")));
+  EXPECT_NE(Translate("No Device"), u"No Device");
+  EXPECT_EQ(Translate("a text nobody translated"), u"a text nobody translated");
+}
+
+}  // namespace
+}  // namespace tarvel
