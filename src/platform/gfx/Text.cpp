@@ -1,6 +1,9 @@
 #include "gfx/Text.h"
 
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "gfx/TextLayout.h"
 #include "gfx/Utf.h"
@@ -49,10 +52,8 @@ PangoAlignment ToPango(HAlign align) {
   return PANGO_ALIGN_LEFT;
 }
 
-}  // namespace
-
-LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int height,
-                     const TextFormat& format) {
+LayoutPtr BuildLayout(std::string_view utf8, const Font& font, int width, int height,
+                      const TextFormat& format) {
   LayoutPtr layout(pango_layout_new(SharedContext()));
   pango_layout_set_font_description(layout.get(), font.Description());
   const std::string text = format.singleLine ? JoinLines(utf8) : std::string(utf8);
@@ -73,6 +74,56 @@ LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int hei
     if (wraps) pango_layout_set_height(layout.get(), height * PANGO_SCALE);
   }
   return layout;
+}
+
+// Shaping text is the dear part of drawing it, and windows draw the same texts in every paint: the
+// layouts made last are kept, per thread, under everything that shapes them.
+class LayoutCache {
+ public:
+  LayoutPtr Get(std::string_view utf8, const Font& font, int width, int height, const TextFormat& format) {
+    const bool wraps = format.wordWrap && !format.singleLine;
+    // Limits that do not change the layout are left out of the key, so more paints share it.
+    if (width <= 0 || !(wraps || format.endEllipsis)) width = 0;
+    if (!(format.endEllipsis && wraps && width > 0)) height = -1;
+    std::string key(utf8);
+    key += '\0';
+    key += font.Family();
+    key += '\0';
+    key += std::to_string(font.PixelSize()) + (font.IsBold() ? "b" : "n") + std::to_string(width) + "," +
+           std::to_string(height) + "," + std::to_string(static_cast<int>(format.horizontal)) +
+           (format.wordWrap ? "w" : "-") + (format.singleLine ? "s" : "-") + (format.endEllipsis ? "e" : "-");
+
+    if (auto found = index_.find(key); found != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      return Share(found->second->second.get());
+    }
+    entries_.emplace_front(key, BuildLayout(utf8, font, width, height, format));
+    index_.emplace(std::move(key), entries_.begin());
+    if (entries_.size() > kCapacity) {
+      index_.erase(entries_.back().first);
+      entries_.pop_back();
+    }
+    return Share(entries_.front().second.get());
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 256;
+  using Entries = std::list<std::pair<std::string, LayoutPtr>>;
+
+  static LayoutPtr Share(PangoLayout* layout) {
+    return LayoutPtr(static_cast<PangoLayout*>(g_object_ref(layout)));
+  }
+
+  Entries entries_;  // the most recently used first
+  std::unordered_map<std::string, Entries::iterator> index_;
+};
+
+}  // namespace
+
+LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int height,
+                     const TextFormat& format) {
+  thread_local LayoutCache cache;
+  return cache.Get(utf8, font, width, height, format);
 }
 
 SizeF LayoutSize(PangoLayout* layout) {
