@@ -124,8 +124,9 @@ void ThemedShadowWnd::Follow() {
   followedVisible_ = visible;
   followedCorner_ = corner;
   MoveWindow(target.Inset(-size_, -size_), resized);
-  if (appearing) win::SetZOrderAfter(Handle(), target_);
   ShowWindow(visible);
+  // Showing a popup raises it: put the shadow back under its target.
+  if (appearing) win::SetZOrderAfter(Handle(), target_);
 }
 
 bool ThemedShadowWnd::ProcessMessage(const win::Message& m, win::Result& result) {

@@ -18,7 +18,7 @@ class ThemedShadowWnd : public win::Window {
   bool Create(win::WindowHandle target);
   void SetShadowSize(int pixels);
   int ShadowSize() const { return size_; }
-  // Darkness at the target's edge, 0 to 255 (default 60).
+  // Darkness at the target's edge, 0 to 255 (default 80).
   void SetDarkness(int alpha);
   win::WindowHandle Target() const { return target_; }
 
@@ -33,7 +33,7 @@ class ThemedShadowWnd : public win::Window {
 
   win::WindowHandle target_ = nullptr;
   int size_ = 8;
-  int darkness_ = 60;
+  int darkness_ = 80;
   win::Rect followed_;
   bool followedVisible_ = false;
   int followedCorner_ = 0;

@@ -60,6 +60,14 @@ class HostWindow : public win::Window {
   std::unique_ptr<win::Brush> brush_;
 };
 
+inline gfx::Point Centre(const win::Rect& r) { return gfx::Point{r.x + r.width / 2, r.y + r.height / 2}; }
+
+// Where test pictures go: the build folder when the test runs under CTest.
+inline std::string OutputPath(const std::string& name) {
+  const char* dir = std::getenv("TARVEL_BUILD_DIR");
+  return (dir != nullptr ? std::string(dir) + "/" : std::string()) + name;
+}
+
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,14 +84,6 @@ class ViewTest : public ::testing::Test {
     gfx::Canvas canvas(bitmap->Frame(0));
     canvas.FillRect(gfx::Rect{0, 0, width, height}, colour);
     return bitmap;
-  }
-
-  static gfx::Point Centre(const win::Rect& r) { return gfx::Point{r.x + r.width / 2, r.y + r.height / 2}; }
-
-  // Where test pictures go: the build folder when the test runs under CTest.
-  static std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("TARVEL_BUILD_DIR");
-    return (dir != nullptr ? std::string(dir) + "/" : std::string()) + name;
   }
 
   tarvel::test::UiDriver driver;

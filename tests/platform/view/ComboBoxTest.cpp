@@ -1,0 +1,96 @@
+#include "view/ComboBox.h"
+
+#include "ViewFixture.h"
+
+namespace view::test {
+namespace {
+
+class ComboBoxTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ASSERT_NE(combo.CreateComboBox(host, win::Rect{100, 40, 100, 26}, 5016), nullptr);
+    combo.SetReadOnly(true);
+    for (const char16_t* brand : {u"Samsung", u"Huawei", u"Xiaomi", u"More"}) combo.AddString(brand);
+    combo.SetEditText(u"Samsung");
+    driver.PumpUntilIdle();
+  }
+
+  ComboBox combo;
+};
+
+TEST_F(ComboBoxTest, ChoosingAnItemNotifiesTheParentOfTheSelectionChange) {
+  EXPECT_EQ(combo.GetCurSel(), ComboBox::kNoSelection);
+  driver.Click(combo);
+  ASSERT_TRUE(combo.GetDroppedState());
+  const win::WindowHandle list = combo.DroppedList();
+  // The list drops down right below the field, as wide as it, over the host.
+  EXPECT_EQ(win::GetWindowRect(list).y, win::GetWindowRect(combo).Bottom());
+  EXPECT_EQ(win::GetWindowRect(list).width, 100);
+
+  driver.Click(list, Centre(combo.ListItemRect(2)));
+
+  EXPECT_FALSE(combo.GetDroppedState());
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  EXPECT_EQ(combo.GetEditText(), u"Xiaomi");
+  ASSERT_EQ(host.commands.size(), 1u);
+  EXPECT_EQ(host.commands[0].id, 5016);
+  EXPECT_EQ(host.commands[0].code, win::Code::SelChange);
+  EXPECT_EQ(host.commands[0].sender, combo.Handle());
+}
+
+TEST_F(ComboBoxTest, ClosingTheListElsewhereOrSettingTheSelectionSendsNothing) {
+  driver.Click(combo);
+  ASSERT_TRUE(combo.GetDroppedState());
+  driver.ClickAt(gfx::Point{350, 250});
+  EXPECT_FALSE(combo.GetDroppedState());
+  EXPECT_EQ(combo.GetCurSel(), ComboBox::kNoSelection);
+
+  EXPECT_TRUE(combo.SetCurSel(1));
+  EXPECT_EQ(combo.GetEditText(), u"Huawei");
+  EXPECT_FALSE(combo.SetCurSel(4));
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  EXPECT_TRUE(host.commands.empty());
+}
+
+TEST_F(ComboBoxTest, ItemsAreKeptInOrderAndResetContentEmptiesTheList) {
+  EXPECT_EQ(combo.GetCount(), 4);
+  EXPECT_EQ(combo.GetLBText(3), u"More");
+  EXPECT_EQ(combo.GetLBText(4), u"");
+  combo.SetCurSel(3);
+  EXPECT_EQ(combo.InsertString(0, u"Apple"), 0);
+  EXPECT_EQ(combo.GetCurSel(), 4);  // the selected item moved down
+  EXPECT_TRUE(combo.DeleteString(4));
+  EXPECT_EQ(combo.GetCurSel(), ComboBox::kNoSelection);
+  combo.ResetContent();
+  EXPECT_EQ(combo.GetCount(), 0);
+  EXPECT_EQ(combo.GetEditText(), u"More");  // the field keeps its text, as in Win32
+}
+
+// A read-only field takes no typing; an editable one does, and its arrow opens the list.
+TEST_F(ComboBoxTest, OnlyAnEditableFieldTakesTyping) {
+  driver.Click(combo);  // focus
+  driver.ClickAt(gfx::Point{350, 250});
+  win::SendMessage(combo, win::Msg::Char, 'x');
+  EXPECT_EQ(combo.GetEditText(), u"Samsung");
+  combo.SetReadOnly(false);
+  win::SendMessage(combo, win::Msg::Char, '!');
+  EXPECT_EQ(combo.GetEditText(), u"Samsung!");
+  win::SendMessage(combo, win::Msg::KeyDown, 0xFF08);  // BackSpace
+  EXPECT_EQ(combo.GetEditText(), u"Samsung");
+  driver.Click(combo, gfx::Point{5, 13});  // the text part of an editable field does not drop down
+  EXPECT_FALSE(combo.GetDroppedState());
+  driver.Click(combo, gfx::Point{92, 13});  // the arrow does
+  EXPECT_TRUE(combo.GetDroppedState());
+}
+
+TEST_F(ComboBoxTest, ArrowKeysSelectTheNeighbouringItemWithANotification) {
+  win::SendMessage(combo, win::Msg::KeyDown, 0xFF54);  // Down: the first item
+  win::SendMessage(combo, win::Msg::KeyDown, 0xFF54);
+  win::SendMessage(combo, win::Msg::KeyDown, 0xFF52);  // Up
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  EXPECT_EQ(host.commands.size(), 3u);
+}
+
+}  // namespace
+}  // namespace view::test
