@@ -181,20 +181,26 @@ void PaintDownloadFailed(gfx::Canvas& c, gfx::Size s) {
 
 void PaintFirewallBlock(gfx::Canvas& c, gfx::Size s) {
   const Rect body = DrawDesktopWindow(c, Rect{8, 6, s.width - 16, s.height - 16}, "Firewall");
-  DrawShield(c, Rect{body.x + 16, body.y + 12, 26, 31}, style::kAccent, Glyph::Check);
-  Text(c, "Allow this app to communicate on these networks?", style::Bold(13), style::kInk,
-       Rect{body.x + 54, body.y + 10, body.width - 66, 36});
-  const Rect check1{body.x + 54, body.y + 52, 12, 12};
-  c.FillRoundRect(check1, 2.5, style::kAccent);
-  DrawCheck(c, check1, style::kWhite, 1.6);
-  TextLine(c, "Private networks, such as home or work", style::Regular(11), style::kInk,
-           Rect{check1.Right() + 8, check1.y - 3, body.width - 90, 18});
-  const Rect check2{body.x + 54, body.y + 72, 12, 12};
-  c.FillRoundRect(check2, 2.5, style::kWhite);
-  c.DrawRoundRect(check2, 2.5, gfx::Pen{style::kMuted, 1.2});
-  TextLine(c, "Public networks", style::Regular(11), style::kInk,
-           Rect{check2.Right() + 8, check2.y - 3, 200, 18});
-  const Rect cancel{body.Right() - 84, body.Bottom() - 34, 72, 24};
+  DrawShield(c, Rect{body.x + 16, body.y + 10, 24, 29}, style::kAccent, Glyph::Check);
+  TextLine(c, "Allow this app on these networks?", style::Bold(13), style::kInk,
+           Rect{body.x + 52, body.y + 8, body.width - 64, 20});
+  const struct {
+    const char* label;
+    bool ticked;
+  } options[] = {{"Private networks, such as home or work", true}, {"Public networks", false}};
+  for (int i = 0; i < 2; ++i) {
+    const Rect box{body.x + 52, body.y + 36 + 19 * i, 12, 12};
+    if (options[i].ticked) {
+      c.FillRoundRect(box, 2.5, style::kAccent);
+      DrawCheck(c, box, style::kWhite, 1.6);
+    } else {
+      c.FillRoundRect(box, 2.5, style::kWhite);
+      c.DrawRoundRect(box, 2.5, gfx::Pen{style::kMuted, 1.2});
+    }
+    TextLine(c, options[i].label, style::Regular(11), style::kInk,
+             Rect{box.Right() + 8, box.y - 3, body.width - 90, 18});
+  }
+  const Rect cancel{body.Right() - 84, body.Bottom() - 32, 72, 24};
   const Rect allow{cancel.x - 104, cancel.y, 96, 24};
   DrawDesktopButton(c, allow, "Allow access", true);
   DrawDesktopButton(c, cancel, "Cancel", false);
