@@ -1,0 +1,85 @@
+// The real libtarvel.so, loaded as a host loads it.
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "module/Commands.h"
+#include "module/HostAbi.h"
+#include "support/FakeHost.h"
+#include "support/TestPaths.h"
+
+namespace tarvel {
+namespace {
+
+std::string ModulePath() { return (test::BuildDir() / "src/libtarvel.so").string(); }
+
+// The names that the library's dynamic symbol table defines for others (global or weak, not hidden).
+std::vector<std::string> ExportedSymbols(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> names;
+  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+    return names;
+  auto section = [&](std::size_t index) {
+    Elf64_Shdr s;
+    std::memcpy(&s, bytes.data() + header.e_shoff + index * header.e_shentsize, sizeof s);
+    return s;
+  };
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Shdr dynsym = section(i);
+    if (dynsym.sh_type != SHT_DYNSYM) continue;
+    const Elf64_Shdr strings = section(dynsym.sh_link);
+    for (std::size_t offset = 0; offset + sizeof(Elf64_Sym) <= dynsym.sh_size; offset += sizeof(Elf64_Sym)) {
+      Elf64_Sym symbol;
+      std::memcpy(&symbol, bytes.data() + dynsym.sh_offset + offset, sizeof symbol);
+      const unsigned binding = ELF64_ST_BIND(symbol.st_info);
+      const bool global = binding == STB_GLOBAL || binding == STB_WEAK || binding == STB_GNU_UNIQUE;
+      if (symbol.st_shndx == SHN_UNDEF || !global || ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT)
+        continue;
+      names.emplace_back(bytes.data() + strings.sh_offset + symbol.st_name);
+    }
+  }
+  return names;
+}
+
+TEST(LoadModule, RegisterModuleIsTheOnlyExport) {
+  EXPECT_EQ(ExportedSymbols(ModulePath()), std::vector<std::string>{"RegisterModule"});
+}
+
+TEST(LoadModule, TheLoadedModuleRegistersItsTwentyCommands) {
+  void* library = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using RegisterFunction = std::int32_t (*)(ModuleContext*);
+  auto registerModule = reinterpret_cast<RegisterFunction>(dlsym(library, "RegisterModule"));
+  ASSERT_NE(registerModule, nullptr);
+  EXPECT_EQ(dlsym(library, "OnHostCommand"), nullptr) << "hidden";
+
+  test::FakeHost host;
+  host.Register(registerModule);
+  std::vector<std::string> expected(command::kRegistered.begin(), command::kRegistered.end());
+  EXPECT_EQ(host.SentNames(), expected);
+  ASSERT_NE(host.Context().commandCallback, nullptr);
+
+  // The library's callback serves commands: the first show asks for the DPI scale.
+  host.ClearSent();
+  host.SetDpiScale(1.25f);
+  host.Deliver("LIBTARVEL_COMMAND_SHOW_WINDOw");
+  EXPECT_TRUE(host.Sent().empty());
+  host.ShowWindow(5);
+  ASSERT_FALSE(host.Sent().empty());
+  EXPECT_EQ(host.Sent().front().name, command::kGetDpiScalePercent);
+  // The library is not unloaded: the host unloads a module only together with its windows.
+}
+
+}  // namespace
+}  // namespace tarvel
