@@ -40,47 +40,100 @@ void AddRoundRectPath(cairo_t* cr, double left, double top, double right, double
   cairo_close_path(cr);
 }
 
-// Draws a window and its children, clipped to the window (and its region), into `cr` whose device
-// origin is the screen's (0, 0) moved by `shift`.
-void DrawTree(cairo_t* cr, WindowSystem& system, WindowHandle handle, Point parentOrigin, const Rect& area) {
+// One window as the compositor sees it: where it lies on the screen, what of it may show (its rectangle
+// within its parents'), and the window regions that clip it (its own and its parents').
+struct Layer {
+  const gfx::Surface* surface = nullptr;
+  Rect screenRect;
+  Rect clip;
+  std::vector<std::pair<Rect, const Region*>> regions;  // the region's window on screen, the region
+  bool opaque = false;
+  cairo_region_t* visible = nullptr;
+};
+
+void CollectLayers(WindowSystem& system, WindowHandle handle, Point parentOrigin, const Rect& parentClip,
+                   const std::vector<std::pair<Rect, const Region*>>& parentRegions,
+                   std::vector<Layer>& layers) {
   WindowData* data = system.Find(handle);
   if (data == nullptr || !data->IsVisible() || data->destroying) return;
-  const Rect screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
-  if (IsEmptyRect(IntersectRect(screenRect, area))) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, Left(screenRect), Top(screenRect), Width(screenRect), Height(screenRect));
+  Layer layer;
+  layer.screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
+  layer.clip = IntersectRect(layer.screenRect, parentClip);
+  if (IsEmptyRect(layer.clip)) return;
+  layer.regions = parentRegions;
+  if (data->region) layer.regions.emplace_back(layer.screenRect, &*data->region);
+  layer.surface = data->surface.get();
+  layer.opaque = (data->exStyle & ExStyle::Opaque) != 0 && layer.surface != nullptr;
+  const Point origin{Left(layer.screenRect), Top(layer.screenRect)};
+  const Rect clip = layer.clip;
+  auto regions = layer.regions;
+  layers.push_back(std::move(layer));
+  for (WindowHandle child : data->children) CollectLayers(system, child, origin, clip, regions, layers);
+}
+
+cairo_rectangle_int_t CairoRect(const Rect& r) { return cairo_rectangle_int_t{r.x, r.y, r.width, r.height}; }
+
+void ClipToRegion(cairo_t* cr, cairo_region_t* region) {
+  const int n = cairo_region_num_rectangles(region);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  }
   cairo_clip(cr);
-  if (data->region) {
-    const Region& r = *data->region;
-    AddRoundRectPath(cr, Left(screenRect) + Left(r.bounds), Top(screenRect) + Top(r.bounds),
-                     Left(screenRect) + Right(r.bounds), Top(screenRect) + Bottom(r.bounds), r.ellipseWidth,
-                     r.ellipseHeight);
-    cairo_clip(cr);
-  }
-  if (data->surface) {
-    cairo_set_source_surface(cr, CairoSurfaceOf(*data->surface), Left(screenRect), Top(screenRect));
-    cairo_paint(cr);
-  }
-  const Point origin{Left(screenRect), Top(screenRect)};
-  const std::vector<WindowHandle> children = data->children;
-  for (WindowHandle child : children) DrawTree(cr, system, child, origin, area);
-  cairo_restore(cr);
 }
 
 // Composes the scene inside `area` (screen coordinates) onto `target`, whose top-left pixel is the
-// screen point `targetOrigin`.
+// screen point `targetOrigin`. Each window is drawn only where nothing opaque lies above it.
 void DrawScene(cairo_surface_t* target, Point targetOrigin, const Rect& area, gfx::Colour desktop) {
   auto& system = WindowSystem::Get();
+  std::vector<Layer> layers;
+  for (WindowHandle top : system.CompositionOrder())
+    CollectLayers(system, top, Point{0, 0}, area, {}, layers);
+
+  const cairo_rectangle_int_t areaRect = CairoRect(area);
+  cairo_region_t* covered = cairo_region_create();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    const cairo_rectangle_int_t clip = CairoRect(it->clip);
+    it->visible = cairo_region_create_rectangle(&clip);
+    cairo_region_subtract(it->visible, covered);
+    if (it->opaque && it->regions.empty()) cairo_region_union_rectangle(covered, &clip);
+  }
+  cairo_region_t* bare = cairo_region_create_rectangle(&areaRect);
+  cairo_region_subtract(bare, covered);
+
   cairo_t* cr = cairo_create(target);
   cairo_translate(cr, -targetOrigin.x, -targetOrigin.y);
-  cairo_rectangle(cr, Left(area), Top(area), Width(area), Height(area));
-  cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  SetCairoColour(cr, desktop);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (WindowHandle top : system.CompositionOrder()) DrawTree(cr, system, top, Point{0, 0}, area);
+  if (!cairo_region_is_empty(bare)) {
+    cairo_save(cr);
+    ClipToRegion(cr, bare);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    SetCairoColour(cr, desktop);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  for (Layer& layer : layers) {
+    if (layer.surface != nullptr && !cairo_region_is_empty(layer.visible)) {
+      cairo_save(cr);
+      ClipToRegion(cr, layer.visible);
+      for (const auto& [windowRect, region] : layer.regions) {
+        AddRoundRectPath(cr, Left(windowRect) + Left(region->bounds), Top(windowRect) + Top(region->bounds),
+                         Left(windowRect) + Right(region->bounds), Top(windowRect) + Bottom(region->bounds),
+                         region->ellipseWidth, region->ellipseHeight);
+        cairo_clip(cr);
+      }
+      cairo_set_operator(cr,
+                         layer.opaque && layer.regions.empty() ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+      cairo_set_source_surface(cr, CairoSurfaceOf(*layer.surface), Left(layer.screenRect),
+                               Top(layer.screenRect));
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    cairo_region_destroy(layer.visible);
+  }
   cairo_destroy(cr);
+  cairo_region_destroy(bare);
+  cairo_region_destroy(covered);
 }
 
 }  // namespace
@@ -114,6 +167,11 @@ Screen::Screen() : state_(std::make_unique<State>()) {
 Screen::~Screen() = default;
 
 void Screen::MarkAll() { state_->dirty.assign(1, MakeRect(0, 0, state_->size.width, state_->size.height)); }
+
+void Screen::Redraw() {
+  MarkAll();
+  RunLoop::Get().WakeUp();
+}
 
 void Screen::SetSize(gfx::Size size) {
   size.width = std::max(1, size.width);

@@ -51,6 +51,8 @@ class Screen {
   // Composes what changed since the last composition and presents it. The run loop calls this after
   // its paint pass; the screenshot functions call it first.
   void Compose();
+  // Marks the whole screen for composition (a back end that lost its pixels, a change of every window).
+  void Redraw();
   const gfx::Surface& Surface();  // the composed screen, up to date
 
   // Screenshots to PNG: the whole screen, or one window with everything composed above it inside its

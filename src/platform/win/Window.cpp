@@ -27,6 +27,7 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
   if (parent != nullptr && system.Find(parent) == nullptr) parent = nullptr;  // a stale owner: no owner
 
   const bool visible = (style & Style::Visible) != 0;
+  if (opaque_) exStyle |= ExStyle::Opaque;
   WindowHandle handle = system.Register(this, parent, rect, style & ~Style::Visible, exStyle, id, text);
   handle_ = handle;
   system.Find(handle)->background = background_;
@@ -71,6 +72,14 @@ std::u16string Window::GetWindowText() const { return win::GetWindowText(handle_
 void Window::SetBackgroundColour(std::optional<gfx::Colour> colour) {
   background_ = colour;
   if (auto* data = WindowSystem::Get().Find(handle_)) data->background = colour;
+}
+
+void Window::SetOpaque(bool opaque) {
+  opaque_ = opaque;
+  if (auto* data = WindowSystem::Get().Find(handle_)) {
+    data->exStyle = opaque ? (data->exStyle | ExStyle::Opaque) : (data->exStyle & ~ExStyle::Opaque);
+    WindowSystem::Get().MarkScreenDirty(handle_);
+  }
 }
 
 bool Window::ProcessMessage(const Message&, Result&) { return false; }
@@ -152,8 +161,9 @@ PaintScope::PaintScope(WindowHandle window) : window_(window) {
   }
   gfx::Surface& surface = system.EnsureSurface(*data);
   canvas_ = std::make_unique<gfx::Canvas>(surface);
-  // Each paint starts from transparent pixels, so what a window leaves unpainted shows its parent.
-  canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
+  // Each paint of a window with per-pixel alpha starts from transparent pixels, so what it leaves
+  // unpainted shows its parent. An opaque window paints over what it had.
+  if ((data->exStyle & ExStyle::Opaque) == 0) canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
   canvas_->PushClip(invalid_);
   if (erase) system.Send(window, Msg::EraseBackground, reinterpret_cast<WParam>(canvas_.get()), 0);
 }

@@ -36,6 +36,11 @@ constexpr std::uint32_t StandardChild = Child | ClipSiblings | ClipChildren;
 namespace ExStyle {
 constexpr std::uint32_t TopMost = 0x00000008;      // above every window that is not top-most
 constexpr std::uint32_t Transparent = 0x00000020;  // never hit by the mouse (shadows, tooltips)
+// The window paints every pixel it repaints, opaque (as every Win32 window does). Its surface then
+// replaces what is beneath it instead of being blended over it, and what it hides is not composed: set
+// it on large windows that fill their background. Without it a window's surface has per-pixel alpha,
+// starts each paint transparent, and lets its parent show where it paints nothing.
+constexpr std::uint32_t Opaque = 0x10000000;
 }  // namespace ExStyle
 
 // The base of every window class. A derived class answers messages in ProcessMessage (its message map);
@@ -84,6 +89,8 @@ class Window {
   // The class background, used by the default handling of EraseBackground. Without one the erased area
   // stays transparent and shows what is beneath the window.
   void SetBackgroundColour(std::optional<gfx::Colour> colour);
+  // Adds or removes ExStyle::Opaque (before or after creation).
+  void SetOpaque(bool opaque);
 
  protected:
   // The message map. Return true when handled (with `result` set, see Handled).
@@ -102,6 +109,7 @@ class Window {
 
   WindowHandle handle_ = nullptr;
   std::optional<gfx::Colour> background_;
+  bool opaque_ = false;
 };
 
 // Painting. Constructed in a Paint handler; its canvas draws into the window's backing surface, clipped

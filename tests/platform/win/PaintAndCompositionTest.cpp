@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TestWindow.h"
 
 using namespace wintest;
@@ -12,6 +14,15 @@ constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF
 gfx::Colour Argb(std::uint32_t argb) { return gfx::Colour::FromArgb(argb); }
 
 std::uint32_t ScreenPixel(int x, int y) { return win::Screen::Get().PixelAt({x, y}); }
+
+// Blending rounds either way: each channel within 1.
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1)
+      return false;
+  }
+  return true;
+}
 
 TEST(Paint, RedrawsOnlyTheInvalidPartWithTheInvalidRectangle) {
   UseVirtualTime();
@@ -117,6 +128,35 @@ TEST(Composition, ChildrenOverParentsPopupsOverOwnersRegionsClip) {
   popup.ShowWindow(false);
   win::RunLoop::Get().RunUntilIdle();
   EXPECT_EQ(ScreenPixel(150, 150), kRed);
+}
+
+TEST(Composition, OpaqueWindowsReplaceWhatIsBeneathAndHideIt) {
+  UseVirtualTime();
+  TestWindow back, blended, opaque;
+  back.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kRed));
+  };
+  blended.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(0x800000FF));
+  };
+  opaque.onMessage = blended.onMessage;
+  opaque.SetOpaque(true);
+  CreateTopLevel(back, R(0, 0, 300, 100));
+  CreateChild(blended, back, R(0, 0, 100, 100), 1);
+  CreateChild(opaque, back, R(200, 0, 100, 100), 2);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_PRED2(Near, ScreenPixel(50, 50), 0xFF7F0080u);     // half blue over red
+  EXPECT_EQ(ScreenPixel(250, 50) & 0x00FFFFFF, 0x0000FFu);  // the opaque window's own pixels
+  // Painting hidden parts changes nothing on the screen; repainting the opaque window shows through
+  // nothing of its parent.
+  back.onMessage = [](TestWindow& w, const win::Message& m, win::Result& r) {
+    return FillOnPaint(w, m, r, Argb(kGreen));
+  };
+  back.Invalidate(false);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(150, 50), kGreen);
+  EXPECT_EQ(ScreenPixel(250, 50) & 0x00FFFFFF, 0x0000FFu);
+  EXPECT_PRED2(Near, ScreenPixel(50, 50), 0xFF008080u);  // the blended child over the new green
 }
 
 TEST(Composition, WindowScreenshotShowsTheWindowAsComposed) {
