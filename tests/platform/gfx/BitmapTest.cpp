@@ -107,6 +107,21 @@ TEST_F(AnimatedGifTest, FramesAreComposedWithTheirDisposalAndDelays) {
   EXPECT_EQ(bitmap->CurrentFrame(), 3);
 }
 
+TEST(GifTest, InterlacedRowsComeOutInPlace) {
+  // Row y of a 1 x 11 image has colour y % 3: every pass of the interlacing lands on its own rows.
+  std::vector<std::uint8_t> rows(11);
+  for (int y = 0; y < 11; ++y) rows[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(y % 3);
+  fixtures::GifFrame frame{0, 0, 1, 11, rows, DISPOSE_DO_NOT, 10};
+  frame.interlaced = true;
+  const auto gif =
+      fixtures::AnimatedGif(1, 11, {{0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}, {0, 0, 0}}, {frame});
+  ASSERT_FALSE(gif.empty());
+  auto bitmap = gfx::Bitmap::FromMemory(gif.data(), gif.size());
+  ASSERT_NE(bitmap, nullptr);
+  const std::uint32_t colours[] = {kRed, kGreen, kBlue};
+  for (int y = 0; y < 11; ++y) EXPECT_EQ(bitmap->PixelAt(0, y), colours[y % 3]) << "row " << y;
+}
+
 TEST_F(AnimatedGifTest, TruncatedGifIsRefused) {
   for (std::size_t keep : {gif_.size() / 2, gif_.size() - 2, std::size_t{13}}) {
     EXPECT_EQ(gfx::Bitmap::FromMemory(gif_.data(), keep), nullptr) << keep << " bytes";

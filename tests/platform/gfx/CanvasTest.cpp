@@ -113,6 +113,22 @@ TEST_F(CanvasTest, ClipAndOriginKeepPaintInsideTheirPart) {
   EXPECT_EQ(At(24, 15), kWhite);
 }
 
+TEST_F(CanvasTest, APathClipsToItsInside) {
+  {
+    gfx::Canvas canvas(surface_);
+    canvas.PushClip(gfx::Path::RoundRect(Rect{0, 0, 20, 20}, 8));
+    canvas.FillRect({0, 0, 40, 30}, kRed);
+    canvas.PopClip();
+    canvas.PopClip();  // one pop too many is harmless
+    canvas.FillRect({30, 20, 2, 2}, kBlue);
+  }
+  EXPECT_EQ(At(0, 0), kWhite);
+  EXPECT_EQ(At(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(At(19, 10), 0xFFFF0000u);
+  EXPECT_EQ(At(20, 10), kWhite);
+  EXPECT_EQ(At(31, 21), 0xFF0000FFu);
+}
+
 TEST_F(CanvasTest, ImagesScaleIntoTheirRectangleFromASourcePart) {
   // A 4 x 2 image: left half red, right half blue.
   gfx::Bitmap image(gfx::Size{4, 2});

@@ -60,7 +60,19 @@ struct GifFrame {
   int disposal;  // DISPOSAL_UNSPECIFIED, DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS
   int delayCentiseconds;
   int transparentIndex = NO_TRANSPARENT_COLOR;
+  bool interlaced = false;  // rows stored in the four passes of GIF interlacing
 };
+
+// The order in which an interlaced GIF stores the rows of an image of that height.
+inline std::vector<int> InterlacedRowOrder(int height) {
+  std::vector<int> rows;
+  const int starts[] = {0, 4, 2, 1};
+  const int steps[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int y = starts[pass]; y < height; y += steps[pass]) rows.push_back(y);
+  }
+  return rows;
+}
 
 // An animated GIF89a with a global palette.
 inline Bytes AnimatedGif(int width, int height, const std::vector<GifColorType>& palette,
@@ -87,12 +99,15 @@ inline Bytes AnimatedGif(int width, int height, const std::vector<GifColorType>&
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&gcb, extension);
     ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
-    ok = ok &&
-         EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, false, nullptr) == GIF_OK;
+    ok = ok && EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced,
+                                nullptr) == GIF_OK;
+    std::vector<int> order(static_cast<std::size_t>(frame.height));
+    for (int y = 0; y < frame.height; ++y) order[static_cast<std::size_t>(y)] = y;
+    if (frame.interlaced) order = InterlacedRowOrder(frame.height);
     std::vector<GifPixelType> row(static_cast<std::size_t>(frame.width));
-    for (int y = 0; ok && y < frame.height; ++y) {
+    for (int y : order) {
       std::memcpy(row.data(), frame.indices.data() + static_cast<std::size_t>(y) * frame.width, row.size());
-      ok = EGifPutLine(gif, row.data(), frame.width) == GIF_OK;
+      ok = ok && EGifPutLine(gif, row.data(), frame.width) == GIF_OK;
     }
   }
   ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
