@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Ink.h"
+
 #include "gfx/Canvas.h"
 #include "gfx/Text.h"
 #include "gfx/Utf.h"
@@ -11,23 +13,12 @@ using gfx::Rect;
 const gfx::Font kFont(16, gfx::FontWeight::Normal);
 const std::u16string kSentence = u"Wirelessly connect by scanning the left QR code";
 
-// The bounding box of every pixel that is not white.
-Rect InkBounds(const gfx::Surface& surface) {
-  Rect ink;
-  for (int y = 0; y < surface.Height(); ++y) {
-    for (int x = 0; x < surface.Width(); ++x) {
-      if (surface.PixelAt(x, y) != 0xFFFFFFFF) ink = ink.Union(Rect{x, y, 1, 1});
-    }
-  }
-  return ink;
-}
-
 Rect InkOf(std::u16string_view text, const Rect& rect, const gfx::TextFormat& format,
            gfx::Size size = {400, 120}) {
   gfx::Surface surface(size);
   surface.Clear(gfx::Colour::FromGdi(0xFFFFFF));
   gfx::Canvas(surface).DrawText(text, kFont, gfx::Colour::FromGdi(0), rect, format);
-  return InkBounds(surface);
+  return fixtures::InkBounds(surface);
 }
 
 TEST(TextTest, MeasuringWithAndWithoutAWidthLimit) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../gfx/Ink.h"
+
 namespace {
 
 using gfx::Rect;
@@ -66,17 +68,6 @@ TEST(UtilsTest, TextExtentWrapsAtTheLimitAndToleratesANullFont) {
   EXPECT_EQ(view::Utils::GetTextExtent(text, nullptr), view::Utils::GetTextExtent(text, &standard));
 }
 
-// The bounding box of the pixels that are not white.
-Rect InkBounds(const gfx::Surface& surface) {
-  Rect ink;
-  for (int y = 0; y < surface.Height(); ++y) {
-    for (int x = 0; x < surface.Width(); ++x) {
-      if (surface.PixelAt(x, y) != 0xFFFFFFFF) ink = ink.Union(Rect{x, y, 1, 1});
-    }
-  }
-  return ink;
-}
-
 TEST(UtilsTest, TextHelpersPlaceTextAsNamed) {
   const Rect box{20, 10, 200, 80};
   const gfx::Font font(17, gfx::FontWeight::Normal);
@@ -95,7 +86,7 @@ TEST(UtilsTest, TextHelpersPlaceTextAsNamed) {
     surface.Clear(gfx::Colour::FromGdi(0xFFFFFF));
     gfx::Canvas canvas(surface);
     c.draw(canvas, u"Launch the app", &font, gfx::Colour::FromGdi(0), box);
-    const Rect ink = InkBounds(surface);
+    const Rect ink = fixtures::InkBounds(surface);
     ASSERT_FALSE(ink.IsEmpty()) << c.name;
     const double inkCentreX = ink.x + ink.width / 2.0;
     const double inkCentreY = ink.y + ink.height / 2.0;
