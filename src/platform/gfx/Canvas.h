@@ -28,10 +28,13 @@ struct Pen {
 // outside the clip rectangle (canvas coordinates) nor outside the surface.
 //
 // Pixel model: a filled rectangle {x, y, w, h} covers exactly the pixels x .. x + w - 1 and
-// y .. y + h - 1. Strokes (lines, path and ellipse outlines) are centred on their coordinates, which
-// name pixel centres for odd pen widths (a 1-pixel line from (0, 5) to (10, 5) covers row 5 exactly)
-// and pixel edges for even widths, so integer strokes stay crisp. Rectangle outlines (FrameRect,
-// DrawRectangle) lie inside their rectangle, as a GDI Rectangle with a 1-pixel pen.
+// y .. y + h - 1; so do filled round rectangles, ellipses and paths (coordinates are pixel edges).
+// A horizontal or vertical line covers whole pixels as GDI's LineTo: from its start up to, not
+// including, its end, the pen centred on the line (a 1-pixel line from (0, 5) to (10, 5) is row 5,
+// x 0 to 9). Other strokes (slanted lines, DrawPath) are centred on their coordinates, which name
+// pixel centres for odd pen widths and pixel edges for even ones, so integer strokes stay crisp.
+// Outlines of shapes given by a rectangle (FrameRect, DrawRectangle, DrawRoundRect, DrawEllipse) lie
+// inside that rectangle, as a GDI Rectangle with a 1-pixel pen.
 class Canvas {
  public:
   explicit Canvas(Surface& target);
