@@ -30,7 +30,9 @@ bool WriteGif(const std::string& path, int width, int height, const std::vector<
       return Fail(path, "frame of the wrong size", E_GIF_ERR_DATA_TOO_BIG);
   }
 
-  // Quantise all frames as one tall image so that they share the palette.
+  // Quantise all frames as one tall image so that they share the palette. Median cut averages the
+  // colours of each box, which would turn the background into a near miss (a grey box on a white
+  // window): the background keeps an exact entry of its own, the last one.
   const size_t total = framePixels * frames.size();
   std::vector<GifByteType> red(total), green(total), blue(total), indices(total);
   size_t at = 0;
@@ -42,12 +44,24 @@ bool WriteGif(const std::string& path, int width, int height, const std::vector<
       ++at;
     }
   }
-  int colours = 256;
+  int colours = 128;
   std::vector<GifColorType> palette(256);
   if (GifQuantizeBuffer(static_cast<unsigned>(width),
                         static_cast<unsigned>(height * static_cast<int>(frames.size())), &colours, red.data(),
                         green.data(), blue.data(), indices.data(), palette.data()) != GIF_OK) {
     return Fail(path, "quantising failed", E_GIF_ERR_NOT_ENOUGH_MEM);
+  }
+  const std::uint32_t backgroundColour = frames.front().pixels.front() & 0xFFFFFF;
+  constexpr GifByteType kBackgroundIndex = 255;
+  palette[kBackgroundIndex] = GifColorType{static_cast<GifByteType>(backgroundColour >> 16),
+                                           static_cast<GifByteType>(backgroundColour >> 8),
+                                           static_cast<GifByteType>(backgroundColour)};
+  at = 0;
+  for (const auto& frame : frames) {
+    for (std::uint32_t p : frame.pixels) {
+      if ((p & 0xFFFFFF) == backgroundColour) indices[at] = kBackgroundIndex;
+      ++at;
+    }
   }
   std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(256, palette.data()),
                                                                    &GifFreeMapObject);

@@ -14,7 +14,8 @@ struct GifFrame {
 };
 
 // Writes a looping GIF89a with one palette shared by all frames (median cut over every frame, so
-// colours do not flicker from frame to frame). Each frame is a full image; delays are rounded to
+// colours do not flicker from frame to frame); the colour of the first pixel is taken as the
+// background and kept exact. Each frame is a full image; delays are rounded to
 // the format's hundredths of a second. Returns false, with a message on standard error, on failure.
 bool WriteGif(const std::string& path, int width, int height, const std::vector<GifFrame>& frames);
 

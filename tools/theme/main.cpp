@@ -124,8 +124,19 @@ int Check(const std::string& dir, const std::string& usbDebug) {
     if (!LooksDrawn(*bitmap)) problems.push_back(path + ": blank image");
   };
   for (const auto& picture : theme::Pictures()) checkOne(picture.path, picture.size, {});
-  for (const auto& animation : theme::Animations())
+  for (const auto& animation : theme::Animations()) {
     checkOne(animation.path, animation.size, animation.delaysMs);
+    // The animations sit on a window of their background colour; a near miss shows as a box.
+    auto bitmap = gfx::Bitmap::FromFile(FileOf(dir, animation.path));
+    for (int i = 0; bitmap && i < bitmap->FrameCount(); ++i) {
+      bitmap->SelectFrame(i);
+      if (bitmap->PixelAt(0, 0) != (animation.background.ToArgb() | 0xFF000000u)) {
+        problems.push_back(animation.path + ": frame " + std::to_string(i) +
+                           " is not on its background colour");
+        break;
+      }
+    }
+  }
 
   size_t screenshots = 0;
   if (!usbDebug.empty()) {
