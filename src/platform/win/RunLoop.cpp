@@ -292,12 +292,12 @@ void DrainWake(int fd) {
 }  // namespace
 
 // Waits for posted work, back-end events or the next timer (real clock only).
-void RunLoop::Wait() {
+void RunLoop::Wait(bool idleTasksCount) {
   RunLoop& loop = *this;
   State& state = *state_;
   {
     std::lock_guard lock(state.mutex);
-    if (!state.posted.empty() || !state.idle.empty()) return;
+    if (!state.posted.empty() || (idleTasksCount && !state.idle.empty())) return;
   }
   int timeout = -1;
   if (!state.virtualClock) {
@@ -320,7 +320,7 @@ void RunLoop::RunUntil(const std::function<bool()>& done) {
   auto& state = *state_;
   ++state.depth;
   while (!done() && !state.quit) {
-    if (!Turn(true)) Wait();
+    if (!Turn(true)) Wait(true);
   }
   --state.depth;
 }
@@ -350,8 +350,12 @@ void RunLoop::RunUntilIdle() {
 void RunLoop::AdvanceBy(Millis ms) {
   auto& state = *state_;
   if (!state.virtualClock) {
-    const Millis end = Now() + ms;
-    RunUntil([&] { return Now() >= end; });
+    bool reached = false;
+    const std::uint64_t alarm = CallAfter(ms, [&reached] { reached = true; });
+    while (!reached && !state.quit) {
+      if (!Turn(false)) Wait(false);
+    }
+    CancelCallback(alarm);
     return;
   }
   state.advanceTargets.push_back(state.virtualNow + std::max<Millis>(0, ms));

@@ -39,7 +39,7 @@ class RunLoop {
   void RunUntilIdle();
   // Virtual clock: moves time forward by `ms`, firing due timers in order (each at its due time, with
   // the loop served between them), then serves the loop until idle; no idle tasks. A modal loop that
-  // opens meanwhile keeps moving time to the same end. On the real clock: runs for `ms`.
+  // opens meanwhile keeps moving time to the same end. On the real clock: serves the loop for `ms`.
   void AdvanceBy(Millis ms);
 
   // Thread-safe: a task for the UI thread, run in posting order with posted messages.
@@ -81,7 +81,7 @@ class RunLoop {
   RunLoop();
   ~RunLoop();
   bool Turn(bool serveIdleTasks);
-  void Wait();
+  void Wait(bool idleTasksCount);
   struct State;
   std::unique_ptr<State> state_;
 };
