@@ -105,11 +105,16 @@ std::unique_ptr<Bitmap> DecodeGif(const std::uint8_t* data, std::size_t size) {
   MemoryReader reader{data, size};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif || DGifSlurp(gif.get()) != GIF_OK) return nullptr;
+  // The screen size is known once the file is open: refuse a forged one before decoding any frame.
+  if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > kMaxImageSide ||
+      gif->SHeight > kMaxImageSide) {
+    return nullptr;
+  }
+  if (DGifSlurp(gif.get()) != GIF_OK) return nullptr;
   const int width = gif->SWidth;
   const int height = gif->SHeight;
   const int frameCount = gif->ImageCount;
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || frameCount <= 0 ||
+  if (frameCount <= 0 ||
       static_cast<std::size_t>(width) * height * static_cast<std::size_t>(frameCount) > kMaxAnimationPixels) {
     return nullptr;
   }

@@ -150,8 +150,11 @@ TEST(BitmapTest, MissingOrCorruptDataGivesNull) {
       {"truncated PNG", {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)}},
       {"damaged PNG", damaged},
       {"GIF header only", {'G', 'I', 'F', '8', '9', 'a'}},
+      {"GIF screen too large", fixtures::AnimatedGif(9000, 2, {{0, 0, 0}, {0xFF, 0xFF, 0xFF}},
+                                                     {{0, 0, 1, 1, {1}, DISPOSE_DO_NOT, 10}})},
   };
   for (const Case& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.what;
     EXPECT_EQ(gfx::Bitmap::FromMemory(c.bytes.data(), c.bytes.size()), nullptr) << c.what;
   }
   const std::string path = TempPath("corrupt.png");
