@@ -315,11 +315,10 @@ void ComboBox::Paint() {
   gfx::Canvas& canvas = scope.Canvas();
   const win::Rect client = scope.ClientRect();
 
-  win::ControlColours colours;
-  colours.font = &Font();
-  const win::Brush* brush = win::RequestControlColours(
-      Handle(), readOnly_ ? win::Msg::CtlColorStatic : win::Msg::CtlColorEdit, colours);
-  const gfx::Colour fill = brush != nullptr && !brush->IsHollow() ? *brush->Colour() : colours.background;
+  const paint::ParentColours parent = paint::AskParentColours(
+      Handle(), readOnly_ ? win::Msg::CtlColorStatic : win::Msg::CtlColorEdit, Font());
+  // The field is always filled: a hollow answer still gets the background colour.
+  const gfx::Colour fill = parent.fill.value_or(parent.colours.background);
   const bool enabled = IsWindowEnabled();
   const bool dropped = GetDroppedState();
   paint::Body(canvas, client, enabled ? fill : paint::Faded(fill, gfx::Colour::FromGdi(0xF0F0F0)), 0, 0,
@@ -333,9 +332,9 @@ void ComboBox::Paint() {
   canvas.DrawLine(cx - half, cy - half / 2.0, cx, cy + half / 2.0, pen);
   canvas.DrawLine(cx, cy + half / 2.0, cx + half, cy - half / 2.0, pen);
 
-  const gfx::Font& font = colours.font != nullptr ? *colours.font : Font();
   const win::Rect text{kTextInset, 1, std::max(0, arrow.x - kTextInset), client.height - 2};
-  canvas.DrawText(GetEditText(), font, enabled ? colours.text : paint::Faded(colours.text), text,
+  canvas.DrawText(GetEditText(), parent.font,
+                  enabled ? parent.colours.text : paint::Faded(parent.colours.text), text,
                   gfx::TextFormat::SingleLine().WithEllipsis());
 }
 

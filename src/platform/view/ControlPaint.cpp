@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/Path.h"
+#include "win/Window.h"
 
 namespace view::paint {
 
@@ -55,6 +56,19 @@ gfx::Colour Faded(gfx::Colour colour, gfx::Colour towards) {
 gfx::Rect CentredIn(const gfx::Rect& box, gfx::Size size) {
   return gfx::Rect{box.x + (box.width - size.width) / 2, box.y + (box.height - size.height) / 2, size.width,
                    size.height};
+}
+
+ParentColours AskParentColours(win::WindowHandle control, win::MessageId request, const gfx::Font& font) {
+  win::ControlColours colours;
+  colours.font = &font;
+  const win::Brush* brush = win::RequestControlColours(control, request, colours);
+  std::optional<gfx::Colour> fill;
+  if (brush != nullptr && !brush->IsHollow()) {
+    fill = brush->Colour();
+  } else if (colours.mode == win::BackgroundMode::Opaque) {
+    fill = colours.background;
+  }
+  return ParentColours{colours, fill, colours.font != nullptr ? *colours.font : font};
 }
 
 }  // namespace view::paint

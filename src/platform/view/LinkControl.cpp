@@ -8,6 +8,7 @@
 #include "gfx/Canvas.h"
 #include "gfx/TextLayout.h"
 #include "gfx/Utf.h"
+#include "view/ControlPaint.h"
 
 namespace view {
 
@@ -160,22 +161,16 @@ void LinkControl::Paint() {
   gfx::Canvas& canvas = scope.Canvas();
   const win::Rect client = scope.ClientRect();
 
-  win::ControlColours colours;
-  colours.font = &Font();
-  const win::Brush* brush = win::RequestControlColours(Handle(), win::Msg::CtlColorStatic, colours);
-  if (brush != nullptr && !brush->IsHollow()) {
-    canvas.FillRect(client, *brush->Colour());
-  } else if (colours.mode == win::BackgroundMode::Opaque) {
-    canvas.FillRect(client, colours.background);
-  }
-  const gfx::Font& font = colours.font != nullptr ? *colours.font : Font();
-  LinkLayout made = MakeLinkLayout(Parsed(), font, client.width,
+  const paint::ParentColours parent = paint::AskParentColours(Handle(), win::Msg::CtlColorStatic, Font());
+  if (parent.fill) canvas.FillRect(client, *parent.fill);
+  const gfx::Colour text = parent.colours.text;
+  LinkLayout made = MakeLinkLayout(Parsed(), parent.font, client.width,
                                    defaultColours_ ? std::nullopt : std::optional(linkColour_));
 
   cairo_t* cr = canvas.Native();
   cairo_save(cr);
-  cairo_set_source_rgba(cr, colours.text.Red() / 255.0, colours.text.Green() / 255.0,
-                        colours.text.Blue() / 255.0, colours.text.Alpha() / 255.0);
+  cairo_set_source_rgba(cr, text.Red() / 255.0, text.Green() / 255.0, text.Blue() / 255.0,
+                        text.Alpha() / 255.0);
   cairo_move_to(cr, 0, 0);
   pango_cairo_show_layout(cr, made.layout.get());
   cairo_restore(cr);

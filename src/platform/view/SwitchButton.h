@@ -5,7 +5,7 @@
 
 #include "gfx/Colour.h"
 #include "gfx/Font.h"
-#include "view/ButtonBase.h"
+#include "view/LabelButton.h"
 
 namespace view {
 
@@ -13,7 +13,7 @@ namespace view {
 // rounded when asked, in its normal colours, and in its pressed colours while pressed (or selected, for
 // a radio button). A disabled button is drawn faded. It sizes itself:
 //   width = hMargin + text width + hMargin, height = vMargin + text line height + vMargin.
-class SwitchButton : public ButtonBase {
+class SwitchButton : public LabelButton {
  public:
   win::WindowHandle CreateButton(win::WindowHandle parent, const gfx::Font* font, int id);
 
@@ -21,32 +21,15 @@ class SwitchButton : public ButtonBase {
   void Init(int x, int y, std::u16string_view text, gfx::Colour background, gfx::Colour textColour,
             gfx::Colour pressedBackground, gfx::Colour pressedTextColour);
 
-  void SetText(std::u16string_view text);
-  const std::u16string& Text() const { return text_; }
-  void SetHMargin(int pixels);
-  void SetVMargin(int pixels);
-  // Rounded corners, with the corner ellipse's width and height (pixels; default 8 x 8).
-  void SetRoundRect(bool rounded);
-  void SetRoundRectPoint(int width, int height);
-
  protected:
   gfx::Size ContentSize() const override;
   void PaintButton(gfx::Canvas& canvas, const win::Rect& client) override;
 
  private:
-  const gfx::Font& Font() const;
-
-  const gfx::Font* font_ = nullptr;
-  std::u16string text_;
   gfx::Colour background_ = gfx::Colour::FromGdi(0xE0E0E0);
   gfx::Colour textColour_ = gfx::Colour::FromGdi(0x000000);
   gfx::Colour pressedBackground_ = gfx::Colour::FromGdi(0xC0C0C0);
   gfx::Colour pressedTextColour_ = gfx::Colour::FromGdi(0x000000);
-  int hMargin_ = 10;
-  int vMargin_ = 6;
-  bool rounded_ = false;
-  int cornerWidth_ = 8;
-  int cornerHeight_ = 8;
 };
 
 }  // namespace view

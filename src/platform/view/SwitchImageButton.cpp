@@ -25,48 +25,21 @@ gfx::Size Larger(gfx::Size a, gfx::Size b) {
 SwitchImageButton::SwitchImageButton() { SetRadio(true); }
 
 win::WindowHandle SwitchImageButton::CreateButton(win::WindowHandle parent, const gfx::Font* font, int id) {
-  font_ = font;
-  return CreateButtonWindow(parent, id);
+  return CreateLabelButton(parent, font, id);
 }
 
 void SwitchImageButton::Init(int x, int y, std::u16string_view text, gfx::Colour normalBackground,
                              gfx::Colour normalText, const gfx::Bitmap* normalImage,
                              gfx::Colour selectedBackground, gfx::Colour selectedText,
                              const gfx::Bitmap* selectedImage) {
-  text_ = text;
+  SetTextQuietly(text);
   normal_ = Look{normalBackground, normalText, normalImage};
   selected_ = Look{selectedBackground, selectedText, selectedImage};
   Place(x, y);
 }
 
-void SwitchImageButton::SetText(std::u16string_view text) {
-  text_ = text;
-  Resize();
-}
-
 void SwitchImageButton::SetTextAlign(int code) {
   align_ = std::clamp(code, 0, 2);
-  Invalidate(false);
-}
-
-void SwitchImageButton::SetHMargin(int pixels) {
-  hMargin_ = std::max(0, pixels);
-  Resize();
-}
-
-void SwitchImageButton::SetVMargin(int pixels) {
-  vMargin_ = std::max(0, pixels);
-  Resize();
-}
-
-void SwitchImageButton::SetRoundRect(bool rounded) {
-  rounded_ = rounded;
-  Invalidate(false);
-}
-
-void SwitchImageButton::SetRoundRectPoint(int width, int height) {
-  cornerWidth_ = std::max(0, width);
-  cornerHeight_ = std::max(0, height);
   Invalidate(false);
 }
 
@@ -90,8 +63,6 @@ void SwitchImageButton::SetImageDeletePressed(const gfx::Bitmap* image) {
   Invalidate(false);
 }
 
-const gfx::Font& SwitchImageButton::Font() const { return font_ != nullptr ? *font_ : DefaultButtonFont(); }
-
 gfx::Size SwitchImageButton::ImageSize() const {
   return Larger(ScaledSize(normal_.image, DpiScale()), ScaledSize(selected_.image, DpiScale()));
 }
@@ -102,21 +73,21 @@ gfx::Size SwitchImageButton::DeleteMarkSize() const {
 
 gfx::Size SwitchImageButton::ContentSize() const {
   const gfx::Size image = ImageSize();
-  const gfx::Size text = text_.empty() ? gfx::Size{} : gfx::MeasureText(text_, Font()).Ceil();
+  const gfx::Size text = TextSize();
   const gfx::Size mark = deleteNormal_ != nullptr ? DeleteMarkSize() : gfx::Size{};
   int width = image.width + text.width;
   if (image.width > 0 && text.width > 0) width += Gap();
   if (mark.width > 0) width += Gap() + mark.width;
   if (dotRight_) width += Gap() + DotDiameter();
   const int height = std::max({image.height, text.height, mark.height, dotRight_ ? DotDiameter() : 0});
-  return gfx::Size{width + 2 * hMargin_, height + 2 * vMargin_};
+  return gfx::Size{width + 2 * HMargin(), height + 2 * VMargin()};
 }
 
 win::Rect SwitchImageButton::DeleteMarkRect() const {
   if (deleteNormal_ == nullptr || !IsWindow()) return {};
   const win::Rect client = GetClientRect();
   const gfx::Size mark = DeleteMarkSize();
-  return win::Rect{client.Right() - hMargin_ - mark.width, (client.height - mark.height) / 2, mark.width,
+  return win::Rect{client.Right() - HMargin() - mark.width, (client.height - mark.height) / 2, mark.width,
                    mark.height};
 }
 
@@ -139,11 +110,10 @@ void SwitchImageButton::PaintButton(gfx::Canvas& canvas, const win::Rect& client
   const bool enabled = IsWindowEnabled();
   const gfx::Colour textColour = enabled ? look.text : paint::Faded(look.text, look.background);
 
-  paint::Body(canvas, client, look.background, rounded_ ? cornerWidth_ : 0, rounded_ ? cornerHeight_ : 0,
-              border_);
+  paint::Body(canvas, client, look.background, CornerWidth(), CornerHeight(), border_);
 
   // The delete mark and the dot take the right end; image and text share the rest.
-  int right = client.Right() - hMargin_;
+  int right = client.Right() - HMargin();
   if (deleteNormal_ != nullptr) {
     const win::Rect mark = DeleteMarkRect();
     const gfx::Bitmap* image = overDeleteMark_ && deletePressed_ != nullptr ? deletePressed_ : deleteNormal_;
@@ -159,9 +129,9 @@ void SwitchImageButton::PaintButton(gfx::Canvas& canvas, const win::Rect& client
 
   const gfx::Bitmap* image = look.image != nullptr ? look.image : normal_.image;
   const gfx::Size imageSize = ScaledSize(image, DpiScale());
-  const gfx::Size textSize = text_.empty() ? gfx::Size{} : gfx::MeasureText(text_, Font()).Ceil();
+  const gfx::Size textSize = TextSize();
   const int gap = imageSize.width > 0 && textSize.width > 0 ? Gap() : 0;
-  const int left = hMargin_;
+  const int left = HMargin();
   const int room = std::max(0, right - left);
 
   int imageX = left;
@@ -176,8 +146,8 @@ void SwitchImageButton::PaintButton(gfx::Canvas& canvas, const win::Rect& client
         *image, win::Rect{imageX, (client.height - imageSize.height) / 2, imageSize.width, imageSize.height},
         std::nullopt, enabled ? 1.0 : 0.5);
   }
-  if (!text_.empty()) {
-    canvas.DrawText(text_, Font(), textColour, textRect,
+  if (!Text().empty()) {
+    canvas.DrawText(Text(), Font(), textColour, textRect,
                     gfx::TextFormat::SingleLine(textAlign, gfx::VAlign::Center).WithEllipsis());
   }
 }

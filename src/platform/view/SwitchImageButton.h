@@ -7,7 +7,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Colour.h"
 #include "gfx/Font.h"
-#include "view/ButtonBase.h"
+#include "view/LabelButton.h"
 
 namespace view {
 
@@ -19,7 +19,7 @@ namespace view {
 //   height = vMargin + max(image, text line, delete mark) + vMargin
 // with the images at their pixel size times the DPI scale and gap = 6 x DPI scale (only between parts
 // that are present).
-class SwitchImageButton : public ButtonBase {
+class SwitchImageButton : public LabelButton {
  public:
   // Text alignment codes (SetTextAlign), for a button wider than its content:
   enum TextAlign {
@@ -38,14 +38,7 @@ class SwitchImageButton : public ButtonBase {
             const gfx::Bitmap* normalImage, gfx::Colour selectedBackground, gfx::Colour selectedText,
             const gfx::Bitmap* selectedImage);
 
-  void SetText(std::u16string_view text);
-  const std::u16string& Text() const { return text_; }
   void SetTextAlign(int code);
-  void SetHMargin(int pixels);
-  void SetVMargin(int pixels);
-  // Rounded corners, with the corner ellipse's width and height (pixels, default 8 x 8).
-  void SetRoundRect(bool rounded);
-  void SetRoundRectPoint(int width, int height);
   // A one-pixel outline in this colour (none by default).
   void SetColorBorder(gfx::Colour colour);
   // A small notification dot at the right end of the content.
@@ -71,22 +64,14 @@ class SwitchImageButton : public ButtonBase {
     gfx::Colour text = gfx::Colour::FromGdi(0x000000);
     const gfx::Bitmap* image = nullptr;
   };
-  const gfx::Font& Font() const;
   gfx::Size ImageSize() const;
   gfx::Size DeleteMarkSize() const;
   int Gap() const { return Scaled(6); }
   int DotDiameter() const { return Scaled(8); }
 
-  const gfx::Font* font_ = nullptr;
-  std::u16string text_;
   Look normal_;
   Look selected_;
   int align_ = kAlignLeft;
-  int hMargin_ = 10;
-  int vMargin_ = 6;
-  bool rounded_ = false;
-  int cornerWidth_ = 8;
-  int cornerHeight_ = 8;
   std::optional<gfx::Colour> border_;
   bool dotRight_ = false;
   const gfx::Bitmap* deleteNormal_ = nullptr;
