@@ -289,6 +289,17 @@ std::uint32_t GetExStyle(WindowHandle window) {
   return data != nullptr ? data->exStyle : 0;
 }
 
+namespace {
+
+void InvalidateTree(WindowHandle window) {
+  InvalidateRect(window, std::nullopt, true);
+  for (WindowHandle child : GetChildWindows(window)) {
+    if (IsWindowVisible(child)) InvalidateTree(child);
+  }
+}
+
+}  // namespace
+
 bool ShowWindow(WindowHandle window, bool show) {
   auto& system = WindowSystem::Get();
   WindowData* data = system.Find(window);
@@ -298,8 +309,8 @@ bool ShowWindow(WindowHandle window, bool show) {
   if (show) {
     data->style |= Style::Visible;
     if (!data->IsChild()) system.BringToTop(window);
-    // A window shown for the first time, or after its surface was dropped, paints itself whole.
-    if (!data->surface) InvalidateRect(window, std::nullopt, true);
+    // As a Win32 window has no pixels while hidden, a shown window and its children paint afresh.
+    InvalidateTree(window);
   } else {
     if (data->IsVisible()) system.MarkScreenDirty(window);
     data->style &= ~Style::Visible;
