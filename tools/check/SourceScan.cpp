@@ -43,6 +43,62 @@ bool FollowsTranslateCall(const std::string& text, size_t at) {
 
 }  // namespace
 
+namespace {
+
+// Reads the string literal whose opening quote is at `quote` (its prefix, if any, lies before it)
+// into `value`; returns the position after it, or npos when it does not end.
+size_t ReadLiteral(const std::string& text, size_t quote, bool raw, std::string& value, int& line) {
+  const size_t n = text.size();
+  if (raw) {
+    const size_t open = text.find('(', quote);
+    if (open == std::string::npos) return std::string::npos;
+    const std::string close = ")" + text.substr(quote + 1, open - quote - 1) + "\"";
+    const size_t end = text.find(close, open);
+    if (end == std::string::npos) return std::string::npos;
+    const std::string body = text.substr(open + 1, end - open - 1);
+    line += static_cast<int>(std::count(body.begin(), body.end(), '\n'));
+    value += body;
+    return end + close.size();
+  }
+  size_t i = quote + 1;
+  while (i < n && text[i] != '"' && text[i] != '\n') {
+    if (text[i] != '\\' || i + 1 >= n) {
+      value += text[i++];
+      continue;
+    }
+    const char e = text[i + 1];
+    i += 2;
+    switch (e) {
+      case 'n': value += '\n'; break;
+      case 't': value += '\t'; break;
+      case '0': value += '\0'; break;
+      case 'u':
+      case 'U': {
+        const size_t digits = e == 'u' ? 4 : 8;
+        AppendUtf8(value, std::stoul(text.substr(i, digits), nullptr, 16));
+        i += digits;
+        break;
+      }
+      default: value += e; break;  // \\ \" \' \?
+    }
+  }
+  return i + 1;
+}
+
+// The position of the opening quote of a literal that starts at `at` (after an optional u8, u, U, L
+// and R prefix), or npos when no literal starts there; `raw` tells whether it is a raw literal.
+size_t LiteralQuoteAt(const std::string& text, size_t at, bool& raw) {
+  size_t i = at;
+  while (i < text.size() && i - at < 3 &&
+         (text[i] == 'u' || text[i] == '8' || text[i] == 'U' || text[i] == 'L'))
+    ++i;
+  raw = i < text.size() && text[i] == 'R';
+  if (raw) ++i;
+  return i < text.size() && text[i] == '"' ? i : std::string::npos;
+}
+
+}  // namespace
+
 std::vector<SourceLiteral> ScanLiterals(const std::string& file, const std::string& text) {
   std::vector<SourceLiteral> found;
   int line = 1;
@@ -69,43 +125,22 @@ std::vector<SourceLiteral> ScanLiterals(const std::string& file, const std::stri
       size_t start = i;
       while (start > 0 && IsIdentChar(text[start - 1])) --start;
       const std::string prefix = text.substr(start, i - start);
-      const bool raw = !prefix.empty() && prefix.back() == 'R';
+      bool raw = !prefix.empty() && prefix.back() == 'R';
       SourceLiteral literal{file, line, {}, FollowsTranslateCall(text, start)};
-      if (raw) {
-        size_t open = text.find('(', i);
-        if (open == std::string::npos) break;
-        const std::string close = ")" + text.substr(i + 1, open - i - 1) + "\"";
-        size_t end = text.find(close, open);
-        if (end == std::string::npos) break;
-        literal.value = text.substr(open + 1, end - open - 1);
-        line += static_cast<int>(std::count(literal.value.begin(), literal.value.end(), '\n'));
-        i = end + close.size();
-      } else {
-        ++i;
-        while (i < n && text[i] != '"' && text[i] != '\n') {
-          if (text[i] != '\\' || i + 1 >= n) {
-            literal.value += text[i++];
-            continue;
-          }
-          const char e = text[i + 1];
-          i += 2;
-          switch (e) {
-            case 'n': literal.value += '\n'; break;
-            case 't': literal.value += '\t'; break;
-            case '0': literal.value += '\0'; break;
-            case 'u':
-            case 'U': {
-              const size_t digits = e == 'u' ? 4 : 8;
-              AppendUtf8(literal.value, std::stoul(text.substr(i, digits), nullptr, 16));
-              i += digits;
-              break;
-            }
-            default: literal.value += e; break;  // \\ \" \' \?
-          }
-        }
-        ++i;
+      i = ReadLiteral(text, i, raw, literal.value, line);
+      // Adjacent literals are one string ("a" "b" is "ab"), also across lines.
+      while (i != std::string::npos) {
+        size_t next = i;
+        int lines = 0;
+        while (next < n && std::isspace(static_cast<unsigned char>(text[next])) != 0)
+          lines += text[next++] == '\n';
+        const size_t quote = next < n ? LiteralQuoteAt(text, next, raw) : std::string::npos;
+        if (quote == std::string::npos) break;
+        line += lines;
+        i = ReadLiteral(text, quote, raw, literal.value, line);
       }
       found.push_back(std::move(literal));
+      if (i == std::string::npos) break;
     } else {
       ++i;
     }

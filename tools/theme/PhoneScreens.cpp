@@ -117,8 +117,13 @@ int DrawStatusBar(gfx::Canvas& canvas, const Rect& screen, bool dark) {
   const double k = screen.width / 200.0;
   const int h = Px(16, k);
   const gfx::Colour ink = dark ? style::kWhite : style::kInk;
-  TextLine(canvas, "9:41", style::Bold(Px(9, k)), ink,
-           Rect{screen.x + Px(10, k), screen.y + Px(1, k), Px(40, k), h});
+  if (k >= 0.6) {
+    TextLine(canvas, "9:41", style::Bold(Px(9, k)), ink,
+             Rect{screen.x + Px(10, k), screen.y + Px(1, k), Px(40, k), h});
+  } else {
+    // Too small for legible digits: a short bar stands for the time.
+    canvas.FillRoundRect(Rect{screen.x + Px(10, k), screen.y + h / 2 - 1, Px(18, k), 2}, 1, ink);
+  }
   // Signal bars and a battery at the right.
   const int base = screen.y + h - Px(4, k);
   int x = screen.Right() - Px(44, k);
