@@ -87,7 +87,11 @@ void Tooltip::Pop() {
 }
 
 bool Tooltip::CursorOverTool(win::WindowHandle tool) const {
-  return win::IsWindowVisible(tool) && win::Screen::Get().WindowFromPoint(win::GetCursorPos()) == tool;
+  if (!win::IsWindowVisible(tool)) return false;
+  // Over the tool or one of its children.
+  win::WindowHandle hit = win::Screen::Get().WindowFromPoint(win::GetCursorPos());
+  while (hit != nullptr && hit != tool) hit = win::GetParent(hit);
+  return hit == tool;
 }
 
 void Tooltip::OnTimer(int id) {
