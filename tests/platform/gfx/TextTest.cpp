@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include "Ink.h"
 
@@ -44,6 +45,24 @@ TEST(TextTest, MeasuringWithAndWithoutAWidthLimit) {
   EXPECT_EQ(empty.width, 0);
   EXPECT_NEAR(empty.height, line.height, 0.5);
   EXPECT_EQ(gfx::CountLines(u"one\ntwo\r\nthree", kFont), 3);
+}
+
+TEST(FontTest, TheDefaultFamilyIsInstalledAndMissingFamiliesFallBack) {
+  // The family fontconfig really picks for a font's description.
+  auto resolved = [](const gfx::Font& font) {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoFont* loaded = pango_context_load_font(context, font.Description());
+    PangoFontDescription* description = pango_font_describe(loaded);
+    const std::string family = pango_font_description_get_family(description);
+    pango_font_description_free(description);
+    g_object_unref(loaded);
+    g_object_unref(context);
+    return family;
+  };
+  EXPECT_EQ(resolved(gfx::Font(17, gfx::FontWeight::Bold)), "Liberation Sans");
+  EXPECT_EQ(resolved(gfx::Font("No Such Family", 16)), "DejaVu Sans");
+  EXPECT_EQ(gfx::Font(0, gfx::FontWeight::Normal).PixelSize(), 1);  // a size is at least one pixel
+  EXPECT_EQ(gfx::Font().WithWeight(gfx::FontWeight::Bold), gfx::Font(16, gfx::FontWeight::Bold));
 }
 
 TEST(TextTest, AlignmentPlacesTheInkInTheRectangle) {
