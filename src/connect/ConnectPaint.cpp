@@ -18,8 +18,6 @@ const gfx::Colour kBarBorder = gfx::Colour::FromGdi(0xDDDDDD);
 const gfx::Colour kTrack = gfx::Colour::FromGdi(0xDDDDDD);
 const gfx::Colour kBlack = gfx::Colour::FromGdi(0x000000);
 
-const char* const kStepLabels[3] = {"1.Detect Device", "2.Connect Device", "3.Device Ready"};
-
 gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSize() : gfx::Size{}; }
 
 }  // namespace
@@ -75,14 +73,16 @@ void ConnectWindow::PaintStepHeader(gfx::Canvas& canvas) {
 
   canvas.DrawRectangle(header.bar, gfx::Pen{kBarBorder, 1}, kWhite);
   if (!header.fill.IsEmpty()) canvas.FillRect(header.fill, r.titleBackground);
+  const gfx::Rect clip = canvas.ClipBounds();
   for (int step = 0; step < 3; ++step) {
     r.drawList.AddImage(steps_[step] != 0 ? r.stepLit : r.stepDark, header.icons[step]);
     if (r.font17Bold == nullptr) continue;
-    const std::u16string label = Translate(kStepLabels[step]);
-    const gfx::Size size = gfx::MeasureText(label, *r.font17Bold).Ceil();
+    const StepLabel& label = r.stepLabels[step];
     const gfx::Rect icon = header.icons[step];
-    const gfx::Rect box{icon.x + (icon.width - size.width) / 2, header.labelTop, size.width, size.height};
-    canvas.DrawText(label, *r.font17Bold, kBlack, box, gfx::TextFormat::SingleLine(gfx::HAlign::Center));
+    const gfx::Rect box{icon.x + (icon.width - label.size.width) / 2, header.labelTop, label.size.width,
+                        label.size.height};
+    if (!box.Intersects(clip)) continue;
+    canvas.DrawText(label.text, *r.font17Bold, kBlack, box, gfx::TextFormat::SingleLine(gfx::HAlign::Center));
   }
 }
 
@@ -146,8 +146,8 @@ void ConnectWindow::PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bo
   if (!fill.IsEmpty()) canvas.FillRect(fill, r.titleBackground);
   if (r.font16 == nullptr) return;
   const int textBottom = bar.y - m.statusTextGap;
-  const int lineHeight = gfx::MeasureText(u"Ag", *r.font16).Ceil().height;
-  const gfx::Rect line{bar.x, textBottom - lineHeight, bar.width, lineHeight};
+  const gfx::Rect line{bar.x, textBottom - r.statusLineHeight, bar.width, r.statusLineHeight};
+  if (!line.Intersects(canvas.ClipBounds())) return;
   canvas.DrawText(statusText_, *r.font16, kBlack, line,
                   gfx::TextFormat::SingleLine(gfx::HAlign::Left).WithEllipsis());
   if (withSizeText && !sizeText_.empty()) {

@@ -5,6 +5,7 @@
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
 #include "controls/ToolButton.h"
+#include "gfx/Utf.h"
 #include "module/Commands.h"
 #include "module/Module.h"
 #include "module/Resources.h"
@@ -74,7 +75,11 @@ void ConnectWindow::RequestSolution() {
   VendorSolutionRequest byVendor{vendorKey_, nullptr};
   Notify(&byVendor, kEventSolutionForVendor);
   currentSolution_ = byVendor.solution;
-  if (brandList_.empty()) Notify(&brandList_, kEventBrandList);
+  view::ComboBox& combo = controls_->brandCombo;
+  if (brandList_.empty()) {
+    Notify(&brandList_, kEventBrandList);
+    for (const std::u16string& brand : brandList_) combo.AddString(Translate(gfx::ToUtf8(brand).c_str()));
+  }
 }
 
 // --- Handlers ---
@@ -101,6 +106,8 @@ void ConnectWindow::UsbDebuggingHandler(bool show) {
   SendShowSection(false);
   ShowToolButtons(false);
   c.mainButton.ShowWindow(show);
+  c.faqLink.ShowWindow(show);
+  c.brandCombo.ShowWindow(show);
   c.backButton.ShowWindow(false);
   c.advanceButton.ShowWindow(false);
   if (!show) {

@@ -5,8 +5,10 @@
 #include "basic/ZEVUtilityApp.h"
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindowParts.h"
+#include "connect/LinkMarkup.h"
 #include "controls/ToolButton.h"
 #include "gfx/Bitmap.h"
+#include "gfx/Text.h"
 #include "gfx/Utf.h"
 #include "module/Commands.h"
 #include "module/Module.h"
@@ -29,6 +31,7 @@ ConnectWindow::~ConnectWindow() {
 }
 
 win::WindowHandle ConnectWindow::CreateHidden(win::WindowHandle parent, const gfx::Rect& rect) {
+  SetOpaque(true);  // every paint fills the whole client area
   return Create(parent, rect, {}, win::Style::StandardChild);
 }
 
@@ -96,6 +99,14 @@ void ConnectWindow::LoadResources() {
     if (animation->bitmap != nullptr) view::Utils::StoreGifInternal(*animation->bitmap, animation->delays);
   }
 
+  const char* const labels[3] = {"1.Detect Device", "2.Connect Device", "3.Device Ready"};
+  for (int step = 0; step < 3; ++step) {
+    r.stepLabels[step].text = Translate(labels[step]);
+    if (r.font17Bold != nullptr)
+      r.stepLabels[step].size = gfx::MeasureText(r.stepLabels[step].text, *r.font17Bold).Ceil();
+  }
+  if (r.font16 != nullptr) r.statusLineHeight = gfx::MeasureText(u"Ag", *r.font16).Ceil().height;
+
   CommandRequest alias = NewRequest(command::kGetProductAlias);
   SendCommand(alias);
   if (alias.wideText != nullptr) {
@@ -154,7 +165,53 @@ void ConnectWindow::CreateControls() {
                       gfx::Colour::FromGdi(0x000000), r.detailPressed);
   c.detailButton.ShowWindow(false);
 
+  CreateLinks();
+  c.brandCombo.CreateComboBox(self, gfx::Rect{0, 0, Scaled(100), Scaled(26)}, kBrandComboId);
+  c.brandCombo.SetReadOnly(true);
+  c.brandCombo.SetFont(r.font16);
+  c.brandCombo.ShowWindow(false);
+
   CreateToolButtons();
+}
+
+void ConnectWindow::CreateLinks() {
+  Controls& c = *controls_;
+  const auto address = [](const char* key) {
+    const char* url = FindUrl(key);
+    return url != nullptr ? gfx::ToUtf16(url) : std::u16string();
+  };
+  const char* email = GetSetting("email:support");
+  std::u16string notice = Translate(
+      "Sorry, the Android driver is failed to install. Please click \"Copy\" button to copy and send the "
+      "info of "
+      "your phone's model to our support mailbox (%s). We will update the driver and inform you to try "
+      "again. "
+      "|Fix driver installation failure now$.");
+  ReplaceAll(notice, u"%s", email != nullptr ? gfx::ToUtf16(email) : std::u16string());
+
+  struct Link {
+    view::LinkControl& control;
+    int id;
+    std::u16string text;
+    std::u16string target;
+  };
+  const Link links[] = {
+      {c.faqLink, kFaqLinkId,
+       u"|" + Translate("USB debugging enabled but the detection still failed?") + u"$",
+       address("url:android:usb:debug:faq")},
+      {c.driverFailureLink, kDriverFailureLinkId, notice, address("url:android:install:driver")},
+      {c.usbDebugLink, kUsbDebugLinkId, Translate("4. |Enable \"USB Debugging\" on Android phone$;"), {}},
+      {c.wifiLink, kWifiLinkId, Translate("5. Try to connect Android phone via |Wi-Fi$;"), {}},
+      {c.helpLink, kHelpLinkId, Translate("6. Still failed to connect? Please click |here$."),
+       address("url:device:not:recognize")},
+  };
+  for (const Link& link : links) {
+    link.control.SetFont(resources_->font16, false);
+    link.control.Create(Handle(), gfx::Rect{}, LinkMarkupForm(link.text, link.target),
+                        win::Style::Child | win::Style::ClipSiblings, 0, link.id);
+    link.control.MoveWindow(gfx::Rect::FromSize(link.control.GetIdealSize(gfx::kUnboundedWidth)), false);
+  }
+  c.faqLink.SetLinkDefaultColours(true);
 }
 
 // --- Size and layout ---
@@ -193,6 +250,10 @@ bool ConnectWindow::OnCommand(const win::Message& m, win::Result& result) {
   switch (m.CommandId()) {
     case kMainButtonId: OnMainButton(); return win::Handled(result, 0);
     case kCopyButtonId: return win::Handled(result, OnCopy());
+    case kBrandComboId:
+      if (m.CommandCode() != win::Code::SelChange) return false;
+      OnBrandChosen();
+      return win::Handled(result, 0);
     case kBackupToolId: SendStartTool(0); return win::Handled(result, 0);
     case kRestoreToolId: SendStartTool(1); return win::Handled(result, 0);
   }
@@ -244,6 +305,16 @@ void ConnectWindow::OnMainButton() {
       return;
     default: return;
   }
+}
+
+void ConnectWindow::OnBrandChosen() {
+  const int index = controls_->brandCombo.GetCurSel();
+  if (index < 0 || static_cast<std::size_t>(index) >= brandList_.size()) return;
+  NamedSolutionRequest byName{brandList_[static_cast<std::size_t>(index)], nullptr};
+  Notify(&byName, kEventSolutionByName);
+  currentSolution_ = byName.solution;
+  LayoutControls();
+  Invalidate();
 }
 
 win::Result ConnectWindow::OnCopy() {

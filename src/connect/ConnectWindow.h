@@ -115,6 +115,7 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   win::Result OnCreate();
   void LoadResources();
   void CreateControls();
+  void CreateLinks();
   void CreateToolButtons();
 
   // Message handlers.
@@ -127,6 +128,7 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   win::Result OnControlColour(const win::Message& m);
   void OnMainButton();
   win::Result OnCopy();
+  void OnBrandChosen();
   void OpenLinkTarget(const win::LinkNotify& link);
 
   // Section handlers (ConnectSections.cpp), show = true on entering, false on leaving.

@@ -9,7 +9,9 @@
 #include "connect/DrawList.h"
 #include "gfx/Colour.h"
 #include "gfx/Surface.h"
+#include "view/ComboBox.h"
 #include "view/ImgButton.h"
+#include "view/LinkControl.h"
 #include "view/SwitchButton.h"
 #include "view/SwitchImageButton.h"
 
@@ -27,6 +29,12 @@ struct Animation {
   gfx::Bitmap* bitmap = nullptr;
   std::vector<int> delays;
   int frame = 0;
+};
+
+// A step label of the header, translated and measured once.
+struct StepLabel {
+  std::u16string text;
+  gfx::Size size;
 };
 
 struct ConnectWindow::Resources {
@@ -61,6 +69,8 @@ struct ConnectWindow::Resources {
   Animation downloading;
 
   std::u16string productAlias;
+  StepLabel stepLabels[3];
+  int statusLineHeight = 0;  // one line of the status text
 
   // Off-screen picture of the client size, kept between paints.
   std::unique_ptr<gfx::Surface> offscreen;
@@ -73,6 +83,12 @@ struct ConnectWindow::Controls {
   view::ImgButton backButton;
   view::ImgButton advanceButton;
   view::SwitchImageButton detailButton;
+  view::LinkControl usbDebugLink;       // 5009, checklist line 4
+  view::LinkControl faqLink;            // 5012
+  view::LinkControl driverFailureLink;  // 5013
+  view::LinkControl helpLink;           // 5014, checklist line 6
+  view::LinkControl wifiLink;           // 5015, checklist line 5
+  view::ComboBox brandCombo;            // 5016
   std::unique_ptr<ToolButton> backupTool;
   std::unique_ptr<ToolButton> restoreTool;
 };

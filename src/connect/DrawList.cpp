@@ -28,7 +28,9 @@ void DrawList::AddText(std::u16string text, const gfx::Rect& rect, const gfx::Fo
 void DrawList::Draw(gfx::Canvas& canvas) const {
   const bool antialias = canvas.Antialias();
   canvas.SetAntialias(true);
+  const gfx::Rect clip = canvas.ClipBounds();
   for (const Item& item : items_) {
+    if (!item.dest.Intersects(clip)) continue;  // nothing of it would show
     if (item.image != nullptr) {
       if (item.source.width != 0) {
         canvas.DrawImage(*item.image, item.dest, item.source);

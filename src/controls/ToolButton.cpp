@@ -36,6 +36,7 @@ ToolButton::~ToolButton() {
 }
 
 win::WindowHandle ToolButton::Create(win::WindowHandle parent, int id, const gfx::Rect& rect) {
+  SetOpaque(true);  // the tile fills its whole client area
   return Window::Create(parent, rect, title, win::Style::StandardChild | win::Style::Visible, 0, id);
 }
 

@@ -1,0 +1,163 @@
+// The connection window's costs: a LIBTARVEL_COMMAND_SWITCH_CONNECT record applied and the window of
+// 1280 x 800 repainted and composed, against the floor (a bare fill of a surface of that size and its
+// copy); an animation tick (the next GIF frame and the repaint of only its rectangle) against a full
+// repaint of the window.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "connect/ConnectWindow.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Canvas.h"
+#include "module/HostAbi.h"
+#include "support/FakeHost.h"
+#include "win/RunLoop.h"
+#include "win/Screen.h"
+#include "win/Window.h"
+
+namespace {
+
+using tarvel::CommandRequest;
+using tarvel::ConnectWindow;
+
+constexpr int kWidth = 1280, kHeight = 800;
+
+const char* const kImages[] = {
+    "connect\\connect-home.png",
+    "connect\\connect-process-enable.png",
+    "connect\\connect-process-disable.png",
+    "connect\\phone.png",
+    "connect\\computer.png",
+    "connect\\connect-animation.gif",
+    "connect\\downloading-driver.gif",
+    "connect\\connect-break.png",
+    "connect\\download-failed.png",
+    "connect\\deriver-verify.png",
+    "connect\\detail-normal.png",
+    "connect\\detail-pressed.png",
+    "super-toolkit\\backup.png",
+    "super-toolkit\\restore.png",
+};
+
+class Frame : public win::Window {};
+
+// A FakeHost with the generated theme (plain images where it is missing) and one connection window
+// filling a 1280 x 800 top-level window; made once per process.
+struct Bench {
+  tarvel::test::FakeHost host;
+  std::vector<std::unique_ptr<gfx::Bitmap>> images;
+  Frame frame;
+  ConnectWindow window;
+  tarvel::test::HostDeviceInfo info;
+
+  Bench() {
+    win::RunLoop::Get().UseVirtualClock();
+    win::Screen::Get().SetSize({kWidth, kHeight});
+    host.Register();
+    const auto theme =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets/theme";
+    for (const char* key : kImages) {
+      std::string relative = key;
+      for (char& c : relative) c = c == '\\' ? '/' : c;
+      auto image = gfx::Bitmap::FromFile((theme / relative).string());
+      if (!image) {
+        image = std::make_unique<gfx::Bitmap>(gfx::Size{120, 120}, 4, 80);
+        for (int i = 0; i < 4; ++i) gfx::Canvas(image->Frame(i)).Clear(gfx::Colour::FromArgb(0xFF3A8FD8));
+      }
+      host.Images()[key] = image.get();
+      images.push_back(std::move(image));
+    }
+    info.SetDeviceId(u"bench-device").SetVendorKey("04e8");
+    frame.SetOpaque(true);
+    frame.Create(nullptr, win::Rect{0, 0, kWidth, kHeight}, u"", win::Style::Popup | win::Style::Visible);
+    window.SetDeviceKey(frame.Handle());
+    window.CreateHidden(frame.Handle(), win::Rect{0, 0, kWidth, kHeight});
+    window.ShowWindow(true);
+    win::RunLoop::Get().RunUntilIdle();
+  }
+
+  void Status(std::int32_t code) {
+    CommandRequest record = tarvel::test::FakeHost::NewRequest("LIBTARVEL_COMMAND_SWITCH_CONNECT");
+    record.integer = 1;
+    record.statusCode = code;
+    record.wideText = u"Connecting your device";
+    record.data = info.Get();
+    record.window = frame.Handle();
+    window.ApplyConnectionStatus(record);
+    win::RunLoop::Get().RunUntilIdle();
+    host.ClearSent();
+  }
+};
+
+Bench& TheBench() {
+  static Bench* bench = new Bench();
+  return *bench;
+}
+
+void BM_Floor_FillAndCopy(benchmark::State& state) {
+  gfx::Surface surface(kWidth, kHeight);
+  gfx::Surface screen(kWidth, kHeight);
+  for (auto _ : state) {
+    {
+      gfx::Canvas canvas(surface);
+      canvas.FillRect(win::Rect{0, 0, kWidth, kHeight}, gfx::Colour::FromGdi(0xFFFFFF));
+    }
+    {
+      gfx::Canvas canvas(screen);
+      canvas.DrawSurface(surface, gfx::Point{0, 0}, std::nullopt, true);
+    }
+    benchmark::DoNotOptimize(screen.Data());
+  }
+}
+BENCHMARK(BM_Floor_FillAndCopy)->Unit(benchmark::kMicrosecond);
+
+// Each record changes the section (Connecting and ConnectFailed by turns), so the whole window repaints.
+void BM_SwitchConnectToRepaint(benchmark::State& state) {
+  Bench& bench = TheBench();
+  bool failed = false;
+  for (auto _ : state) {
+    bench.Status(failed ? 1 : 17);
+    failed = !failed;
+  }
+}
+BENCHMARK(BM_SwitchConnectToRepaint)->Unit(benchmark::kMicrosecond);
+
+// A status of the current section: only the status area repaints.
+void BM_SwitchConnectSameSection(benchmark::State& state) {
+  Bench& bench = TheBench();
+  bench.Status(1);
+  for (auto _ : state) bench.Status(3);
+}
+BENCHMARK(BM_SwitchConnectSameSection)->Unit(benchmark::kMicrosecond);
+
+void BM_ConnectingFullRepaint(benchmark::State& state) {
+  Bench& bench = TheBench();
+  bench.Status(1);
+  for (auto _ : state) {
+    bench.window.Invalidate(false);
+    win::RunLoop::Get().RunUntilIdle();
+  }
+}
+BENCHMARK(BM_ConnectingFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// Timer 1 fires: the next frame, and the repaint of the animation's rectangle.
+void BM_AnimationTick(benchmark::State& state) {
+  Bench& bench = TheBench();
+  bench.Status(1);
+  gfx::Bitmap* animation = bench.host.Images().at("connect\\connect-animation.gif");
+  // The timer waits the first delay, then the delay of the frame each tick moved to.
+  win::RunLoop::Get().AdvanceBy(ConnectWindow::kFirstAnimationDelayMs);
+  for (auto _ : state) {
+    const int delay = animation->FrameDelayMs(animation->CurrentFrame());
+    win::RunLoop::Get().AdvanceBy(delay > 0 ? delay : ConnectWindow::kFirstAnimationDelayMs);
+  }
+  state.counters["frames"] = animation->FrameCount();
+}
+BENCHMARK(BM_AnimationTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
