@@ -9,6 +9,11 @@ const gfx::Font& DefaultButtonFont() {
   return font;
 }
 
+void ButtonBase::SetDpiScale(float scale) {
+  dpiScale_ = scale > 0 ? scale : 1.0f;
+  Resize();
+}
+
 void ButtonBase::SetBackgroundColor(gfx::Colour colour) {
   outerBackground_ = colour;
   Invalidate(false);
@@ -25,11 +30,14 @@ void ButtonBase::ResetStatus() {
 }
 
 win::WindowHandle ButtonBase::CreateButtonWindow(win::WindowHandle parent, int id) {
-  return Create(parent, win::Rect{}, {}, win::Style::Child | win::Style::Visible | win::Style::ClipSiblings,
-                0, id);
+  const win::WindowHandle handle = Create(
+      parent, win::Rect{}, {}, win::Style::Child | win::Style::Visible | win::Style::ClipSiblings, 0, id);
+  if (handle != nullptr && position_) Place(position_->x, position_->y);  // Init came first
+  return handle;
 }
 
 void ButtonBase::Place(int x, int y) {
+  position_ = win::Point{x, y};
   if (!IsWindow()) return;
   const gfx::Size size = ContentSize();
   const win::Rect parent = win::GetClientRect(GetParent());

@@ -22,7 +22,7 @@ class ButtonBase : public win::Window {
  public:
   // The DPI factor the button scales its images and built-in gaps with (margins and corner sizes are
   // taken as given, in pixels). Set it before Init.
-  void SetDpiScale(float scale) { dpiScale_ = scale > 0 ? scale : 1.0f; }
+  void SetDpiScale(float scale);
   float DpiScale() const { return dpiScale_; }
 
   // The colour painted behind the button's shape (it shows in rounded corners). Without one the parent
@@ -82,6 +82,7 @@ class ButtonBase : public win::Window {
   bool pressed_ = false;
   bool inside_ = false;
   bool hot_ = false;
+  std::optional<win::Point> position_;  // as given to Init, kept until the window exists
   bool anchorRight_ = false;
   bool anchorBottom_ = false;
 };

@@ -43,6 +43,15 @@ TEST_F(ButtonTest, ImgButtonNegativePositionsAnchorToTheRightAndBottom) {
   }
 }
 
+TEST_F(ButtonTest, InitBeforeTheWindowExistsIsAppliedWhenItIsCreated) {
+  ImgButton button;
+  button.Init(normalImage.get(), -6, 6, pressedImage.get());
+  ASSERT_NE(button.CreateButton(host, 4007), nullptr);
+  EXPECT_EQ(win::GetWindowRelativeRect(button), (win::Rect{374, 6, 20, 10}));
+  button.SetDpiScale(2.0f);  // keeps the anchored right edge
+  EXPECT_EQ(win::GetWindowRelativeRect(button), (win::Rect{354, 6, 40, 20}));
+}
+
 TEST_F(ButtonTest, ImgButtonShowsThePressedImageWhilePressedAndClicksOnRelease) {
   ImgButton button;
   button.CreateButton(host, 4007);
