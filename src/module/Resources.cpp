@@ -41,6 +41,7 @@ std::unique_ptr<gfx::Bitmap> LoadThemeImage(std::u16string_view path) {
   if (folder == nullptr) return nullptr;
   std::u16string full(folder);
   ZEVUtilityString::Free(folder);
+  if (full.empty()) return nullptr;  // no theme folder: a relative path must not open from anywhere else
   full += path;
   return ZEVUtilityImage::GetBitmap(full.c_str(), 96, 96);
 }
