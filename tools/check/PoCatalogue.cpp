@@ -107,9 +107,13 @@ TextMarkers MarkersOf(const std::string& text) {
        ++it) {
     ++m.placeholders[it->str()];
   }
+  static const std::regex directive(R"(%[-+ #0]*[0-9]*(\.[0-9]+)?(hh|h|ll|l|L|z|j|t)?[a-zA-Z%])");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), directive); it != std::sregex_iterator();
+       ++it) {
+    m.printfDirectives.push_back(it->str());
+  }
   bool open = false;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "%s") == 0) ++m.printfStrings;
     if (text[i] == '|') {
       ++m.linkOpen;
       if (open) m.linksBalanced = false;
@@ -135,7 +139,8 @@ std::vector<std::string> CompareMarkers(const std::string& msgid, const std::str
     if (source.placeholders.count(name) == 0)
       problems.push_back("placeholder " + name + " is not in the source");
   }
-  if (source.printfStrings != translation.printfStrings) problems.push_back("the number of %s differs");
+  if (source.printfDirectives != translation.printfDirectives)
+    problems.push_back("the printf directives (%s) differ");
   if (source.linkOpen != translation.linkOpen || source.linkClose != translation.linkClose) {
     problems.push_back("the link markup | ... $ differs");
   } else if (!translation.linksBalanced) {

@@ -28,10 +28,11 @@ struct PoCatalogue {
 bool LoadPoCatalogue(const std::string& path, PoCatalogue& out, std::vector<std::string>& errors);
 
 // The markers a translation must keep from its source text or key: numbered placeholders
-// "[n]", printf "%s", and link markup "|" ... "$".
+// "[n]", printf directives ("%s"; a translation must not add any, since a stray "%n" or "%d" in
+// a text that is formatted would read arguments that are not there), and link markup "|" ... "$".
 struct TextMarkers {
-  std::map<std::string, int> placeholders;  // "[1]" -> occurrences
-  int printfStrings = 0;
+  std::map<std::string, int> placeholders;    // "[1]" -> occurrences
+  std::vector<std::string> printfDirectives;  // "%s", "%d", "%%" ... in order
   int linkOpen = 0;
   int linkClose = 0;
   bool linksBalanced = true;  // every "|" is closed by a "$" before the next "|"
