@@ -1,5 +1,6 @@
 #include "module/Module.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tarvel {
@@ -26,6 +27,15 @@ void SendCommand(CommandRequest& request) {
 void SendCommand(const char* name) {
   CommandRequest request = NewRequest(name);
   SendCommand(request);
+}
+
+std::u16string RequestHostText(const char* name) {
+  CommandRequest request = NewRequest(name);
+  SendCommand(request);
+  if (request.wideText == nullptr) return {};
+  std::u16string text(request.wideText);
+  std::free(const_cast<char16_t*>(request.wideText));
+  return text;
 }
 
 int Scaled(int length) { return static_cast<int>(static_cast<float>(length) * g_dpiScale); }

@@ -3,6 +3,7 @@
 // The module's global state and its way of talking to the host.
 
 #include <cstdint>
+#include <string>
 
 #include "module/HostAbi.h"
 #include "module/ImageTable.h"
@@ -29,6 +30,11 @@ CommandRequest NewRequest(const char* name);
 void SendCommand(CommandRequest& request);
 // Sends a record that carries nothing but its name.
 void SendCommand(const char* name);
+
+// Sends a record naming `name` and takes the wide text the host answers at offset 24, which the host
+// allocated for the module: copied, then released with free. Empty when the host answers null.
+// ("LIBTARVEL_COMMAND_GET_APP_NAME", "LIBTARVEL_COMMAND_GET_PRODUCT_ALIAS")
+std::u16string RequestHostText(const char* name);
 
 // A base length scaled by the host's DPI factor, truncated toward zero.
 int Scaled(int length);

@@ -60,6 +60,16 @@ TEST_F(ResourcesTest, MissingAnswersAreNull) {
   EXPECT_EQ(TableImage("common\\close-normal.png"), nullptr);
 }
 
+// The host allocates these texts for the module, which copies and frees them (a leak or a double
+// release fails under ASan).
+TEST_F(ResourcesTest, HostTextsAreCopiedAndReleased) {
+  host_.SetAppName(u"Tarvel Suite");
+  host_.SetProductAlias(std::nullopt);
+  EXPECT_EQ(RequestHostText(command::kGetAppName), u"Tarvel Suite");
+  EXPECT_EQ(RequestHostText(command::kGetProductAlias), u"");
+  EXPECT_EQ(host_.SentNames(), (std::vector<std::string>{command::kGetAppName, command::kGetProductAlias}));
+}
+
 TEST_F(ResourcesTest, ImagesOfTheHostTableAreFoundByTheirBackslashPath) {
   gfx::Bitmap close(4, 4);
   host_.Images()["common\\close-normal.png"] = &close;
