@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "TestWindow.h"
+#include "win/Clipboard.h"
 
 using namespace wintest;
 namespace Msg = win::Msg;
@@ -203,6 +204,15 @@ TEST(Messages, CentringOnTheOwner) {
   popup.Create(owner, R(0, 0, 300, 201), u"", win::Style::Popup);
   ASSERT_TRUE(win::CenterWindow(popup, owner));
   EXPECT_EQ(win::GetWindowRect(popup), R(100 + (801 - 300) / 2, 100 + (600 - 201) / 2, 300, 201));
+}
+
+TEST(Clipboard, HoldsUnicodeTextForTheProcess) {
+  win::SetClipboardText(u"Fehler 0x1F \u00e4\u4e2d\U0001F600");
+  std::u16string fromOtherThread;
+  std::thread([&] { fromOtherThread = win::GetClipboardText(); }).join();
+  EXPECT_EQ(fromOtherThread, u"Fehler 0x1F \u00e4\u4e2d\U0001F600");
+  win::EmptyClipboard();
+  EXPECT_TRUE(win::GetClipboardText().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "TestWindow.h"
 
@@ -123,6 +124,10 @@ TEST(Composition, ChildrenOverParentsPopupsOverOwnersRegionsClip) {
   EXPECT_EQ(ScreenPixel(320, 220), kRed);   // owner over the unrelated window
   EXPECT_EQ(win::Screen::Get().WindowFromPoint({101, 101}), owner.Handle());  // regions clip hit-tests
   EXPECT_EQ(win::Screen::Get().WindowFromPoint({150, 150}), popup.Handle());
+
+  if (const char* dir = std::getenv("TARVEL_BUILD_DIR")) {
+    EXPECT_TRUE(win::Screen::Get().WriteScreenshot(std::string(dir) + "/win-composition.png"));
+  }
 
   // Hiding the popup uncovers the owner.
   popup.ShowWindow(false);
