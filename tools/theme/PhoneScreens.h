@@ -78,6 +78,15 @@ inline ScreenRow Highlighted(ScreenRow row) {
   return row;
 }
 
+// The phone's prompt when a computer asks for USB debugging; `confirm` is its accept button.
+inline ScreenDialog AllowUsbDebuggingDialog(std::string confirm) {
+  return ScreenDialog{"Allow USB debugging?",
+                      "The computer's RSA key fingerprint is:\n3A:9F:61:C2:0B:7E:44:D8",
+                      "Always allow this computer",
+                      {"Cancel", std::move(confirm)},
+                      1};
+}
+
 // Draws the screen into `screen`; sizes follow the screen's width (200 pixels is the reference).
 void DrawSettingsScreen(gfx::Canvas& canvas, const gfx::Rect& screen, const ScreenSpec& spec);
 

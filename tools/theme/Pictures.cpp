@@ -109,11 +109,7 @@ void PaintDebugSucceeded(gfx::Canvas& c, gfx::Size s) {
                   {Switch("Use developer options", "", true), Heading("Debugging"),
                    Switch("USB debugging", "Debug mode when USB is connected", true),
                    Switch("Wireless debugging", "", false)},
-                  ScreenDialog{"Allow USB debugging?",
-                               "The computer's RSA key fingerprint is:\n3A:9F:61:C2:0B:7E:44:D8",
-                               "Always allow this computer",
-                               {"Cancel", "OK"},
-                               1},
+                  AllowUsbDebuggingDialog("OK"),
                   ""};
   PaintPromptPhone(c, s, spec);
 }

@@ -96,11 +96,7 @@ void PaintShotAllowUsbDebugging(gfx::Canvas& c, gfx::Size s) {
   ScreenSpec spec = UsbDebugging();
   spec.rows[2].highlight = false;
   spec.rows[2].tap = false;
-  spec.dialog = ScreenDialog{"Allow USB debugging?",
-                             "The computer's RSA key fingerprint is:\n3A:9F:61:C2:0B:7E:44:D8",
-                             "Always allow this computer",
-                             {"Cancel", "Allow"},
-                             1};
+  spec.dialog = AllowUsbDebuggingDialog("Allow");
   Screen(c, s, spec);
 }
 
