@@ -104,13 +104,13 @@ void PaintConnectBreak(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintDebugSucceeded(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{"Developer options",
-                  true,
-                  {Switch("Use developer options", "", true), Heading("Debugging"),
-                   Switch("USB debugging", "Debug mode when USB is connected", true),
-                   Switch("Wireless debugging", "", false)},
-                  AllowUsbDebuggingDialog("OK"),
-                  ""};
+  ScreenSpec spec{
+      "Developer options",
+      true,
+      {Switch("Use developer options", "", true), Heading("Debugging"),
+       Switch("USB debugging", "When USB is connected", true), Switch("Wireless debugging", "", false)},
+      AllowUsbDebuggingDialog("OK"),
+      ""};
   PaintPromptPhone(c, s, spec);
 }
 

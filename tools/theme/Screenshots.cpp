@@ -44,8 +44,8 @@ ScreenSpec UsbDebugging() {
   return {"Developer options",
           true,
           {Switch("Use developer options", "", true), Heading("Debugging"),
-           Pointed(Switch("USB debugging", "Debug mode when USB is connected", true)),
-           Info("Revoke USB debugging authorisations", ""), Switch("Wireless debugging", "", false)},
+           Pointed(Switch("USB debugging", "When USB is connected", true)), Info("Revoke authorisations", ""),
+           Switch("Wireless debugging", "", false)},
           {},
           ""};
 }
@@ -137,10 +137,9 @@ void PaintShotUsbDebuggingSecurity(gfx::Canvas& c, gfx::Size s) {
   Screen(c, s,
          {"Developer options",
           true,
-          {Heading("Debugging"), Pointed(Switch("USB debugging", "Debug mode when USB is connected", true)),
+          {Heading("Debugging"), Pointed(Switch("USB debugging", "When USB is connected", true)),
            Pointed(Switch("Install via USB", "Allow installing apps via USB", true)),
-           Switch("USB debugging (Security settings)", "", false),
-           Info("Revoke USB debugging authorisations", "")},
+           Switch("USB debugging (Security)", "", false), Info("Revoke authorisations", "")},
           {},
           ""});
 }
@@ -149,9 +148,9 @@ void PaintShotUsbDebuggingChargeOnly(gfx::Canvas& c, gfx::Size s) {
   Screen(c, s,
          {"Developer options",
           true,
-          {Heading("Debugging"), Pointed(Switch("USB debugging", "Debug mode when USB is connected", true)),
-           Pointed(Switch("ADB in charging mode", "Allow ADB debugging in charge only mode", true)),
-           Info("Revoke USB debugging authorisations", ""), Switch("Wireless debugging", "", false)},
+          {Heading("Debugging"), Pointed(Switch("USB debugging", "When USB is connected", true)),
+           Pointed(Switch("ADB in charging mode", "Also in charge-only mode", true)),
+           Info("Revoke authorisations", ""), Switch("Wireless debugging", "", false)},
           {},
           ""});
 }
