@@ -1,0 +1,78 @@
+#include "WifiDialogFixture.h"
+
+#include "basic/ZEVUserDefaults.h"
+#include "basic/ZEVUtilityApp.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "i18n/Translations.h"
+#include "module/HostString.h"
+#include "support/TestPaths.h"
+#include "win/Screen.h"
+
+namespace tarvel::test {
+
+bool PlainWindow::ProcessMessage(const win::Message& m, win::Result& result) {
+  if (m.id != win::Msg::Paint) return false;
+  win::PaintScope scope(Handle());
+  scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
+  return win::Handled(result, 0);
+}
+
+HostWifiCode::HostWifiCode(std::u16string_view address, std::int32_t number) {
+  update_.address = MakeHostString(address);
+  update_.number = number;
+}
+
+HostWifiCode::~HostWifiCode() { ReleaseHostString(update_.address); }
+
+void WifiDialogFixture::SetUp() {
+  ZEVUserDefaults::SetSettingsFolder((SourceDir() / "assets/settings").string());
+  Translations::SetCatalogueFolder((BuildDir() / "assets/locale").string());
+  Translations::SetLanguage("en");
+  ZEVUtilityApp::SetUrlOpener([this](const std::string& url) {
+    openedUrls.push_back(url);
+    return true;
+  });
+  host.SetUrl("url:apk_url", kDownloadUrl);
+  host.SetUrl("url:install:apk", kInstallUrl);
+  firewall.Frame(0).Clear(gfx::Colour::FromArgb(0xFFE0B040));
+  closeNormal.Frame(0).Clear(gfx::Colour::FromArgb(0xFFFFFFFF));
+  closePressed.Frame(0).Clear(gfx::Colour::FromArgb(0xFFCCCCCC));
+  host.Images()["connect\\wifi-connect-firewall-block.png"] = &firewall;
+  host.Images()["common\\close-normal.png"] = &closeNormal;
+  host.Images()["common\\close-pressed.png"] = &closePressed;
+  host.Register();
+
+  frame.Create(nullptr, kFrameRect, u"", win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
+  panel.Create(frame.Handle(), gfx::Rect{0, 0, kFrameRect.width, 60}, u"",
+               win::Style::StandardChild | win::Style::Visible);
+  driver.PumpUntilIdle();
+}
+
+void WifiDialogFixture::TearDown() {
+  ZEVUtilityApp::SetUrlOpener({});
+  frame.DestroyWindow();
+}
+
+int WifiDialogFixture::RunDialog(WifiQrDialog& dialog, std::vector<std::function<void()>> steps) {
+  for (auto& step : steps) driver.WhenIdle(std::move(step));
+  return dialog.Run(panel.Handle());
+}
+
+void WifiDialogFixture::SendCode(WifiQrDialog& dialog, std::u16string_view address, std::int32_t number) {
+  HostWifiCode code(address, number);
+  dialog.Update(code.Get(), WifiQrDialog::kEventWifiCode);
+  driver.PumpUntilIdle();
+}
+
+std::unique_ptr<gfx::Surface> WifiDialogFixture::Capture(const WifiQrDialog& dialog) const {
+  return win::Screen::Get().CaptureWindow(dialog.Handle());
+}
+
+std::string WifiDialogFixture::Screenshot(const WifiQrDialog& dialog, const std::string& name) const {
+  const std::string path = (BuildDir() / (name + ".png")).string();
+  EXPECT_TRUE(win::Screen::Get().WriteWindowScreenshot(dialog.Handle(), path));
+  return path;
+}
+
+}  // namespace tarvel::test
