@@ -54,9 +54,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Creates the window. With Style::Child, `parent` is the parent; otherwise `parent` is the owner and
-  // `rect` is in screen coordinates. Sends Create (answer -1 to refuse), then Size. Returns the handle,
-  // or null when creation failed.
+  // Creates the window. With Style::Child, `parent` is the parent and `rect` is in its client
+  // coordinates; otherwise `parent` (may be null) is the owner and `rect` is in screen coordinates.
+  // Sends Create (lParam: CreateParams*; answer -1 to refuse), then Size and Move, then shows the window
+  // if the style has Style::Visible. Returns the handle, or null when creation failed (refused, a child
+  // without a live parent, or an object that already has a window).
   WindowHandle Create(WindowHandle parent, const Rect& rect, std::u16string_view text = {},
                       std::uint32_t style = Style::StandardChild, std::uint32_t exStyle = 0, int id = 0,
                       void* createParam = nullptr);
