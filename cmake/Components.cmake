@@ -39,7 +39,8 @@ function(tarvel_test_folder name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE tarvel_warnings tarvel_sanitize GTest::gtest_main GTest::gmock ${ARGN})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${TARVEL_TEST_ENVIRONMENT}")
+  # The environment goes through `env` as the launcher: a list-valued ENVIRONMENT property would be
+  # split apart by gtest_discover_tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TARVEL_TEST_ENVIRONMENT}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
