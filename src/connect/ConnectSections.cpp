@@ -56,9 +56,11 @@ void ConnectWindow::ShowToolButtons(bool show) {
   }
 }
 
-void ConnectWindow::ShowGuideExtras(bool /*show*/) {
-  // The per-solution switch buttons of the USB-debugging guide; a window shows none until a solution
-  // has been applied to it.
+// A switch without text stays hidden.
+void ConnectWindow::ShowGuideExtras(bool show) {
+  for (win::WindowHandle guideSwitch : guideSwitches_) {
+    win::ShowWindow(guideSwitch, show && !win::GetWindowText(guideSwitch).empty());
+  }
 }
 
 void ConnectWindow::EnableMainButton(const char* text) {
@@ -68,8 +70,6 @@ void ConnectWindow::EnableMainButton(const char* text) {
 }
 
 void ConnectWindow::ShowLink(int id, bool show) { win::ShowWindow(GetDlgItem(id), show); }
-
-void ConnectWindow::Repaint() { Invalidate(); }
 
 void ConnectWindow::RequestSolution() {
   VendorSolutionRequest byVendor{vendorKey_, nullptr};
@@ -89,7 +89,7 @@ void ConnectWindow::HomeHandler(bool show) {
   ShowToolButtons(show);
   if (!show) return;
   ShowGuideExtras(false);
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::ConnectingHandler(bool show) {
@@ -98,7 +98,7 @@ void ConnectWindow::ConnectingHandler(bool show) {
   if (!show) return;
   ShowGuideExtras(false);
   SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::UsbDebuggingHandler(bool show) {
@@ -118,7 +118,7 @@ void ConnectWindow::UsbDebuggingHandler(bool show) {
   KillTimer(kAnimationTimer);
   EnableMainButton("Back");
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 // The Notice dialog with the MTP guide opens over the connecting view; the section itself changes
@@ -135,7 +135,7 @@ void ConnectWindow::AuthorizeHandler(bool show) {
   KillTimer(kMainButtonTimer);
   EnableMainButton("Show Again");
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 // DriverDownloading and DriverDownloadStopped.
@@ -154,7 +154,7 @@ void ConnectWindow::DriverDownloadHandler(bool show) {
     KillTimer(kAnimationTimer);
   }
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::DriverDownloadFailedHandler(bool show) {
@@ -166,7 +166,7 @@ void ConnectWindow::DriverDownloadFailedHandler(bool show) {
   KillTimer(kAnimationTimer);
   KillTimer(kMainButtonTimer);
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::DriverInstallFailedHandler(bool show) {
@@ -182,7 +182,7 @@ void ConnectWindow::DriverInstallFailedHandler(bool show) {
   c.copyButton.EnableWindow(true);
   EnableMainButton("Retry");
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::DriverInstallingHandler(bool show) {
@@ -193,7 +193,7 @@ void ConnectWindow::DriverInstallingHandler(bool show) {
   ShowGuideExtras(false);
   SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::ConnectFailedHandler(bool show) {
@@ -207,7 +207,7 @@ void ConnectWindow::ConnectFailedHandler(bool show) {
   EnableMainButton("Retry");
   requestingType_ = -1;
   LayoutControls();
-  Repaint();
+  Invalidate();
 }
 
 void ConnectWindow::ConnectedHandler(bool show) {
@@ -229,7 +229,7 @@ void ConnectWindow::DeviceManagerHandler(bool show) {
   if (!show) return;
   ShowGuideExtras(false);
   KillTimer(kAnimationTimer);
-  Repaint();
+  Invalidate();
   CommandRequest request = NewRequest(command::kShowManager);
   request.window = Handle();
   SendCommand(request);

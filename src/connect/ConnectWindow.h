@@ -103,6 +103,12 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   std::int32_t RequestingType() const { return requestingType_; }
   void SetRequestingType(std::int32_t type) { requestingType_ = type; }
 
+  // Rectangles of the current section, in client coordinates (empty where the section has none).
+  gfx::Rect HeaderBarArea() const;
+  gfx::Rect StatusBarRect() const;
+  gfx::Rect StatusArea() const;  // the status bar and the status text above it
+  gfx::Rect AnimationRect() const;
+
  protected:
   bool ProcessMessage(const win::Message& m, win::Result& result) override;
 
@@ -153,7 +159,6 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   void ShowLink(int id, bool show);
   void EnableMainButton(const char* text);
   void RequestSolution();
-  void Repaint();
 
   // Status rules (ConnectStatus.cpp).
   ConnectSection SectionOfStatus(std::int32_t code) const;
@@ -177,14 +182,6 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   gfx::Size StepIconSize() const;
   ConnectingRow Row() const;
 
- public:
-  // Rectangles of the current section, in client coordinates (empty where the section has none).
-  gfx::Rect HeaderBarArea() const;
-  gfx::Rect StatusBarRect() const;
-  gfx::Rect StatusArea() const;  // the status bar and the status text above it
-  gfx::Rect AnimationRect() const;
-
- private:
   ConnectSection section_ = Home;
   win::WindowHandle deviceKey_ = nullptr;
   const std::map<std::int32_t, std::int32_t>* statusSections_ = nullptr;
@@ -200,6 +197,8 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   std::int32_t requestingType_ = -1;
   BrandList brandList_;
   std::shared_ptr<BrandUsbDebugSolution> currentSolution_;
+  // The guide's switch buttons of the current solution (the guide extras), in guide order.
+  std::vector<win::WindowHandle> guideSwitches_;
 
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Controls> controls_;
