@@ -56,7 +56,16 @@ void WifiDialogFixture::TearDown() {
 
 int WifiDialogFixture::RunDialog(WifiQrDialog& dialog, std::vector<std::function<void()>> steps) {
   for (auto& step : steps) driver.WhenIdle(std::move(step));
-  return dialog.Run(panel.Handle());
+  // A step that stopped at a failed assertion must not leave the dialog running.
+  driver.WhenIdle([&dialog] {
+    if (dialog.IsRunningModal()) {
+      ADD_FAILURE() << "the steps left the dialog running";
+      dialog.EndDialog(0);
+    }
+  });
+  const int result = dialog.Run(panel.Handle());
+  driver.RunQueuedSteps();
+  return result;
 }
 
 void WifiDialogFixture::SendCode(WifiQrDialog& dialog, std::u16string_view address, std::int32_t number) {

@@ -51,8 +51,8 @@ class WifiDialogFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs the dialog over the panel window; `steps` run in order inside its modal loop, once it is idle.
-  // Returns the dialog's result.
+  // Runs the dialog over the panel window; `steps` run in order inside its modal loop, once it is idle,
+  // and must end it. Returns the dialog's result.
   int RunDialog(WifiQrDialog& dialog, std::vector<std::function<void()>> steps);
   // Event 0 with a host record, as the panel forwards "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON".
   void SendCode(WifiQrDialog& dialog, std::u16string_view address, std::int32_t number);

@@ -74,6 +74,11 @@ TEST_F(WifiQrDialogTest, OpensCentredOverTheHostFrameWithTitleAndControls) {
   RunDialog(dialog, {[&] {
               EXPECT_EQ(dialog.GetWindowRect(), (gfx::Rect{100, 50, 800, 600}));
               EXPECT_EQ(dialog.GetWindowText(), u"Connect your phone");
+              const std::optional<win::Region> region = win::GetWindowRegion(dialog.Handle());
+              ASSERT_TRUE(region.has_value());
+              EXPECT_EQ(region->bounds, (gfx::Rect{0, 0, 801, 601}));
+              EXPECT_EQ(region->ellipseWidth, 5);
+              EXPECT_EQ(region->ellipseHeight, 5);
               const gfx::Rect closeImage = win::GetWindowRelativeRect(dialog.GetDlgItem(4007));
               EXPECT_EQ(closeImage, (gfx::Rect{800 - 6 - 12, 6, 12, 12}));
               const gfx::Rect closeButton = win::GetWindowRelativeRect(dialog.GetDlgItem(4009));
@@ -267,19 +272,21 @@ TEST_F(WifiQrDialogTest, SecondDialogOverTheFirstGetsTheEventsToo) {
   WifiQrDialog second(u"second");
   panelSubject.Attach(&first);
   int secondResult = -5;
-  const int firstResult = RunDialog(first, {[&] {
-                                      panelSubject.Attach(&second);
-                                      driver.WhenIdle([&] {
-                                        HostWifiCode code(u"10.0.0.7", 5);
-                                        panelSubject.Notify(code.Get(), WifiQrDialog::kEventWifiCode);
-                                        EXPECT_NE(first.QrImage(), nullptr);
-                                        EXPECT_NE(second.QrImage(), nullptr);
-                                        EXPECT_EQ(driver.TopWindow(), second.Handle());
-                                        panelSubject.Notify(nullptr, WifiQrDialog::kEventWifiConnected);
-                                      });
-                                      secondResult = second.Run(panel.Handle());
-                                      panelSubject.Detach(&second);
-                                    }});
+  // The first step opens the second dialog; the step queued inside it runs in the second dialog's loop.
+  driver.WhenIdle([&] {
+    panelSubject.Attach(&second);
+    driver.WhenIdle([&] {
+      HostWifiCode code(u"10.0.0.7", 5);
+      panelSubject.Notify(code.Get(), WifiQrDialog::kEventWifiCode);
+      EXPECT_NE(first.QrImage(), nullptr);
+      EXPECT_NE(second.QrImage(), nullptr);
+      EXPECT_EQ(driver.TopWindow(), second.Handle());
+      panelSubject.Notify(nullptr, WifiQrDialog::kEventWifiConnected);
+    });
+    secondResult = second.Run(panel.Handle());
+    panelSubject.Detach(&second);
+  });
+  const int firstResult = first.Run(panel.Handle());
   panelSubject.Detach(&first);
   EXPECT_EQ(secondResult, 0);
   EXPECT_EQ(firstResult, 0);
