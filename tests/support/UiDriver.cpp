@@ -21,19 +21,24 @@ UiDriver::UiDriver(gfx::Size screenSize) {
 gfx::Point UiDriver::ReachablePoint(win::WindowHandle window) const {
   const gfx::Rect rect = win::GetWindowRect(window);
   const gfx::Point centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
-  auto reaches = [&](gfx::Point p) {
+  // The window itself under the point, or (second choice) one of its children.
+  auto hits = [&](gfx::Point p, bool childrenCount) {
     win::WindowHandle hit = Screen().WindowFromPoint(p);
-    while (hit != nullptr && hit != window) hit = win::GetParent(hit);
+    if (childrenCount) {
+      while (hit != nullptr && hit != window) hit = win::GetParent(hit);
+    }
     return hit == window;
   };
-  if (reaches(centre)) return centre;
-  // Covered in the middle (a child, another window): the first reachable point on a grid.
   constexpr int kSteps = 16;
-  for (int j = 0; j < kSteps; ++j) {
-    for (int i = 0; i < kSteps; ++i) {
-      gfx::Point p{rect.x + (2 * i + 1) * rect.width / (2 * kSteps),
-                   rect.y + (2 * j + 1) * rect.height / (2 * kSteps)};
-      if (reaches(p)) return p;
+  for (bool childrenCount : {false, true}) {
+    if (hits(centre, childrenCount)) return centre;
+    // Covered in the middle (a child, another window): the first reachable point on a grid.
+    for (int j = 0; j < kSteps; ++j) {
+      for (int i = 0; i < kSteps; ++i) {
+        const gfx::Point p{rect.x + (2 * i + 1) * rect.width / (2 * kSteps),
+                           rect.y + (2 * j + 1) * rect.height / (2 * kSteps)};
+        if (hits(p, childrenCount)) return p;
+      }
     }
   }
   return centre;

@@ -25,8 +25,9 @@ class UiDriver {
   // Puts the window system on the virtual clock and a headless screen of the given size.
   explicit UiDriver(gfx::Size screenSize = {1280, 800});
 
-  // Clicks at the centre of the window's visible part (a failure when no part of it is reachable: gone,
-  // hidden or covered); or at a point in its client coordinates; or at a screen point.
+  // Clicks the window: at its centre, or where its children and other windows leave it reachable (its
+  // children's area as a last resort); a failure when it is gone, hidden or covered. Or at a point in
+  // its client coordinates, or at a screen point.
   void Click(win::WindowHandle window);
   void Click(win::WindowHandle window, gfx::Point client);
   void ClickAt(gfx::Point screen);
@@ -55,7 +56,7 @@ class UiDriver {
   win::WindowHandle FindChild(win::WindowHandle root, int id) const;
   // The top-most visible top-level window (an open dialog), or null.
   win::WindowHandle TopWindow() const;
-  // A window's centre in screen coordinates, or of the part of it that input can reach.
+  // Where Click(window) clicks, in screen coordinates.
   gfx::Point ReachablePoint(win::WindowHandle window) const;
 
   // Screenshots to PNG (false when the window is gone or the file cannot be written).
