@@ -267,3 +267,44 @@ TEST_F(DeviceListTest, EntryIdsOfRemovedEntriesAreReusedLowestFirst) {
 
 }  // namespace
 }  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+TEST_F(DeviceListTest, WhenEveryEntryIdIsInUseABindIsIgnoredAndIdsStayRouted) {
+  // 1 001 entries: the start entry takes the first device, 1 000 more get the ids 5001 to 6000.
+  for (int i = 0; i < EntryIdPool::kCount; ++i) {
+    const std::string digits = std::to_string(i);
+    HostDeviceInfo info;
+    info.SetDeviceId(u"device-" + std::u16string(digits.begin(), digits.end()))
+        .SetFirstName(u"P")
+        .SetSecondName(u"")
+        .SetThirdName(u"");
+    host.UpdateDeviceInfo(2, info, nullptr);
+  }
+  ASSERT_EQ(Panel().Entries().size(), static_cast<std::size_t>(EntryIdPool::kCount));
+  EXPECT_EQ(win::GetDlgCtrlID(Panel().Entries().back()->Handle()), 6000);
+  EXPECT_EQ(nextEntryId, 0);
+
+  host.ClearSent();
+  host.UpdateDeviceInfo(2, Device(u"one-too-many", u"Extra"), nullptr);
+  EXPECT_EQ(Panel().Entries().size(), static_cast<std::size_t>(EntryIdPool::kCount));
+  EXPECT_TRUE(host.Sent().empty());
+  EXPECT_EQ(Panel().ConnectionWindowOf(u"one-too-many"), nullptr);
+
+  // The last entry (id 6000) still selects; 6001 is still the Wi-Fi button's alone. (The entries run
+  // far beyond the bar, so the commands come as the buttons would send them.)
+  win::SendMessage(panelWindow, win::Msg::Command, win::PackCommand(6000, win::Code::Clicked),
+                   reinterpret_cast<win::LParam>(Panel().Entries().back()->Handle()));
+  EXPECT_EQ(Panel().CurrentEntry(), Panel().Entries().back());
+  EXPECT_EQ(win::GetDlgItem(panelWindow, 6001), Panel().WifiButton().Handle());
+
+  // A removal frees an id for the next device.
+  win::SendMessage(panelWindow, WM_REMOVE_ENTRY, reinterpret_cast<win::WParam>(Entry(10).Handle()), 0);
+  host.UpdateDeviceInfo(2, Device(u"one-too-many", u"Extra"), nullptr);
+  ASSERT_NE(Panel().ConnectionWindowOf(u"one-too-many"), nullptr);
+  EXPECT_EQ(win::GetDlgCtrlID(Panel().Entries().back()->Handle()), 5010);
+}
+
+}  // namespace
+}  // namespace tarvel::test

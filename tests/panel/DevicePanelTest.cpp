@@ -255,6 +255,7 @@ TEST_F(DevicePanelTest, EmptyAndVeryLongDeviceStringsAreKeptExactly) {
 }
 
 TEST_F(DevicePanelTest, ScreenshotsOfThePageAtStartAndWithTwoDevices) {
+  UseBuiltTheme();
   OpenPanel();
   EXPECT_TRUE(win::IsWindow(panelWindow));
   const std::string start = Screenshot("page-start");

@@ -106,6 +106,7 @@ void PanelFixture::SetUp() {
   Translations::SetLanguage("en");
   frame.Create(nullptr, kFrameRect, u"", win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
   host.Register();
+  host.ClearSent();  // the registration records
 }
 
 void PanelFixture::TearDown() {
@@ -122,7 +123,9 @@ void PanelFixture::OpenPanel() {
 HostDeviceInfo& PanelFixture::Device(const std::u16string& id, const std::u16string& firstName) {
   devices.push_back(std::make_unique<HostDeviceInfo>());
   HostDeviceInfo& info = *devices.back();
-  info.SetDeviceId(id).SetFirstName(firstName).SetVendorKey("04e8");
+  // Every field the module reads holds a string object of its own, as in the host's record.
+  info.SetDeviceId(id).SetVendorKey("04e8").SetNarrow(DeviceInfo::kSecondNarrow, "");
+  info.SetFirstName(firstName).SetSecondName(u"").SetThirdName(u"").SetRenameName(u"");
   return info;
 }
 
@@ -167,6 +170,11 @@ std::vector<std::string> PanelFixture::SentOf(std::initializer_list<std::string_
     if (std::find(names.begin(), names.end(), name) != names.end()) picked.push_back(name);
   }
   return picked;
+}
+
+void PanelFixture::UseBuiltTheme() {
+  const std::filesystem::path built = std::filesystem::path(BuildDir()) / "assets/theme";
+  if (std::filesystem::exists(built / "theme.stamp")) ZEVUtilityApp::SetProductThemesDir(built.string());
 }
 
 std::string PanelFixture::Screenshot(const std::string& name) const {

@@ -68,6 +68,8 @@ class PanelFixture : public ::testing::Test {
   view::SwitchImageButton& Entry(std::size_t index) const { return *Panel().Entries().at(index); }
   win::WindowHandle WindowOf(const view::SwitchImageButton& entry) const;
   std::vector<std::string> SentOf(std::initializer_list<std::string_view> names) const;
+  // Points the theme folder at the theme the build drew, when there is one (for screenshots).
+  void UseBuiltTheme();
   // Screenshot of the frame into the build folder; the path written.
   std::string Screenshot(const std::string& name) const;
 

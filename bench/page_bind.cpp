@@ -1,0 +1,124 @@
+// The device page's start and its device churn, driven through the module's callback like a host:
+// - the first "LIBTARVEL_COMMAND_SHOW_WINDOW" (27 theme images loaded, the bar and the first entry
+//   created) with the first paint and composition of a 1280 x 800 page, measured once;
+// - bind/remove cycles: a new device is bound (a new entry with its connection window) and its entry
+//   removed again, with resident memory before and after 1 000 cycles.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "basic/ZEVUserDefaults.h"
+#include "basic/ZEVUtilityApp.h"
+#include "gfx/Canvas.h"
+#include "i18n/Translations.h"
+#include "module/Module.h"
+#include "panel/DevicePanel.h"
+#include "support/FakeHost.h"
+#include "win/RunLoop.h"
+#include "win/Window.h"
+
+namespace {
+
+using tarvel::test::FakeHost;
+using tarvel::test::HostDeviceInfo;
+
+const std::filesystem::path kBuildDir =
+    std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+const std::filesystem::path kSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path();
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class Frame : public win::Window {
+ protected:
+  bool ProcessMessage(const win::Message& m, win::Result& result) override {
+    if (m.id != win::Msg::Paint) return false;
+    win::PaintScope scope(Handle());
+    scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
+    return win::Handled(result, 0);
+  }
+};
+
+// One host and one page for the process: the module keeps its panel until it is unloaded.
+struct Page {
+  Page() {
+    win::RunLoop::Get().UseVirtualClock();
+    ZEVUtilityApp::SetProductThemesDir((kBuildDir / "assets/theme").string());
+    ZEVUserDefaults::SetSettingsFolder((kSourceDir / "assets/settings").string());
+    Translations::SetCatalogueFolder((kBuildDir / "assets/locale").string());
+    Translations::SetLanguage("en");
+    frame.Create(nullptr, win::Rect{0, 0, 1280, 800}, u"", win::Style::Popup | win::Style::Visible);
+    host.Register();
+  }
+  FakeHost host;
+  Frame frame;
+};
+
+Page& ThePage() {
+  static Page* page = new Page;  // lives with the module's panel
+  return *page;
+}
+
+void FirstShowWindow(benchmark::State& state) {
+  Page& page = ThePage();
+  for (auto _ : state) {
+    page.host.ShowWindow(5, page.frame.Handle(), tarvel::HostRect{0, 0, 1280, 800});
+    page.host.ChangeSize(1280, 800);
+    win::RunLoop::Get().RunUntilIdle();  // first paint and composition
+  }
+  state.counters["table_images"] = static_cast<double>(page.host.Images().size());
+}
+BENCHMARK(FirstShowWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BindRemoveCycles(benchmark::State& state) {
+  Page& page = ThePage();
+  if (tarvel::g_devicePanel == nullptr) {
+    page.host.ShowWindow(5, page.frame.Handle(), tarvel::HostRect{0, 0, 1280, 800});
+    page.host.ChangeSize(1280, 800);
+  }
+  tarvel::DevicePanel& panel = *tarvel::g_devicePanel;
+  // One device stays bound, so each cycled entry is a second entry that goes away on removal.
+  HostDeviceInfo kept;
+  kept.SetDeviceId(u"kept-device").SetFirstName(u"Pixel 8");
+  page.host.UpdateDeviceInfo(2, kept, nullptr);
+  win::RunLoop::Get().RunUntilIdle();
+
+  const auto cycle = [&](int n) {
+    HostDeviceInfo info;
+    info.SetDeviceId(u"cycled-" + std::u16string(1, static_cast<char16_t>(u'a' + n % 26)))
+        .SetFirstName(u"Galaxy S24");
+    page.host.UpdateDeviceInfo(2, info, nullptr);
+    view::SwitchImageButton* entry = panel.Entries().back();
+    win::PostMessage(panel.Handle(), tarvel::WM_REMOVE_ENTRY, reinterpret_cast<win::WParam>(entry->Handle()),
+                     0);
+    page.host.ClearSent();
+    win::RunLoop::Get().RunUntilIdle();
+  };
+  for (int i = 0; i < 50; ++i) cycle(i);  // warm caches (fonts, glyphs, allocator)
+
+  const double before = ResidentMiB();
+  int n = 0;
+  for (auto _ : state) cycle(n++);
+  const double after = ResidentMiB();
+  state.counters["rss_before_MiB"] = before;
+  state.counters["rss_after_MiB"] = after;
+  state.counters["rss_growth_KiB"] = (after - before) * 1024.0;
+  state.counters["entries"] = static_cast<double>(panel.Entries().size());
+}
+BENCHMARK(BindRemoveCycles)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
