@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "connect/ConnectWindow.h"
 #include "module/Module.h"
 
 namespace tarvel {
@@ -10,7 +11,7 @@ namespace tarvel {
 const ConnectMetrics& ConnectMetrics::Get() {
   static const ConnectMetrics metrics{
       .one = Scaled(1),
-      .leftColumn = Scaled(240),
+      .leftColumn = Scaled(ConnectWindow::kLeftColumnWidth),
       .headerTop = Scaled(8),
       .step1Left = Scaled(146),
       .barInset = Scaled(148),

@@ -186,7 +186,6 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   win::WindowHandle deviceKey_ = nullptr;
   const std::map<std::int32_t, std::int32_t>* statusSections_ = nullptr;
   std::string vendorKey_;
-  std::string secondNarrowText_;
   std::u16string deviceId_;
   std::u16string statusText_;
   std::u16string sizeText_;
