@@ -131,8 +131,7 @@ Result Window::DefaultProcessing(const Message& m) {
       if (auto* text = m.PointerAs<const std::u16string>()) win::SetWindowText(m.window, *text);
       return 1;
     case Msg::NcLButtonDown:
-      if (m.wParam == HitTest::Caption)
-        ScreenInput::BeginDrag(WindowSystem::Get().Find(m.window) ? GetAncestorRoot(m.window) : nullptr);
+      if (m.wParam == HitTest::Caption) ScreenInput::BeginDrag(GetAncestorRoot(m.window));
       return 0;
     case Msg::InitDialog: return 1;
     default: return 0;
