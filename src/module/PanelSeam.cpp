@@ -1,26 +1,30 @@
-// Forwarding from the host commands to the device panel. The panel arrives with src/panel; until then
-// the module has no panel (NewDevicePanel answers null) and the other functions are never reached,
-// because OnHostCommand calls them only while g_devicePanel exists.
+// Forwarding from the host commands to the device panel.
 
 #include "module/PanelSeam.h"
 
+#include "panel/DevicePanel.h"
+
 namespace tarvel {
 
-DevicePanel* NewDevicePanel() { return nullptr; }
+DevicePanel* NewDevicePanel() { return new DevicePanel; }
 
-win::WindowHandle CreatePanelWindow(DevicePanel& /*panel*/, win::WindowHandle /*parent*/,
-                                    const HostRect* /*rect*/) {
-  return nullptr;
+win::WindowHandle CreatePanelWindow(DevicePanel& panel, win::WindowHandle parent, const HostRect* rect) {
+  const gfx::Rect placed =
+      rect != nullptr ? gfx::Rect::FromLTRB(rect->left, rect->top, rect->right, rect->bottom) : gfx::Rect{};
+  return panel.Create(parent, placed, {}, win::Style::StandardChild, 0, 0);
 }
 
-void ShowPanel(DevicePanel& /*panel*/, std::int32_t /*showCommand*/) {}
+void ShowPanel(DevicePanel& panel, std::int32_t showCommand) { panel.ShowWindow(showCommand != 0); }
 
-void PanelHandleDeviceEvent(DevicePanel& /*panel*/, std::int32_t /*code*/, void* /*data*/) {}
+void PanelHandleDeviceEvent(DevicePanel& panel, std::int32_t code, void* data) {
+  panel.HandleDeviceEvent(code, data);
+}
 
-void PanelResize(DevicePanel& /*panel*/, const HostSize& /*size*/) {}
+void PanelResize(DevicePanel& panel, const HostSize& size) { panel.ResizePanel(size); }
 
-void PanelShowWifiDialog(DevicePanel& /*panel*/) {}
+void PanelShowWifiDialog(DevicePanel& panel) { panel.ShowWifiDialog(); }
 
+// The permission replies reach the connection windows once the permission flow exists.
 void PanelOnPermissionReply(DevicePanel& /*panel*/, CommandRequest& /*request*/) {}
 
 void PanelCheckTypePermissionForLoad(DevicePanel& /*panel*/, CommandRequest& /*request*/) {}
