@@ -87,7 +87,8 @@ void X11Backend::ScreenResized(gfx::Size size) {
                    reinterpret_cast<char*>(s.pixels.data()), static_cast<unsigned>(size.width),
                    static_cast<unsigned>(size.height), 32, size.width * 4);
   // The pixels are native-endian 32-bit words; XPutImage converts for a server of the other order.
-  s.image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+  if (s.image != nullptr)
+    s.image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
   XResizeWindow(s.display, s.window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
 }
 
