@@ -46,7 +46,7 @@ const std::vector<Picture>& Pictures() {
       {"connect\\debug\\back-pressed.png", {36, 36}, PaintBackPressed},
       {"connect\\debug\\advance-normal.png", {36, 36}, PaintAdvanceNormal},
       {"connect\\debug\\advance-pressed.png", {36, 36}, PaintAdvancePressed},
-      {"connect\\deriver-verify.png", {500, 210}, PaintDriverVerify},
+      {"connect\\deriver-verify.png", {560, 210}, PaintDriverVerify},
       {"connect\\download-failed.png", {200, 180}, PaintDownloadFailed},
       {"connect\\my-device-phone.png", {64, 64}, PaintMyDevicePhone},
       {"connect\\detail-normal.png", {28, 28}, PaintDetailNormal},
