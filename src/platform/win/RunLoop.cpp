@@ -58,7 +58,8 @@ struct RunLoop::State {
   std::uint64_t sequence = 0;
   std::uint64_t nextCallbackKey = 1;
 
-  std::vector<std::function<bool()>> sources;
+  std::vector<std::pair<int, std::function<bool()>>> sources;
+  int nextSourceId = 1;
   std::map<int, std::function<void()>> descriptors;
 
   int depth = 0;                       // nesting of Run / RunUntil
@@ -126,7 +127,17 @@ void RunLoop::WakeUp() {
   }
 }
 
-void RunLoop::AddTaskSource(std::function<bool()> drain) { state_->sources.push_back(std::move(drain)); }
+int RunLoop::AddTaskSource(std::function<bool()> drain) {
+  const int id = state_->nextSourceId++;
+  state_->sources.emplace_back(id, std::move(drain));
+  return id;
+}
+
+void RunLoop::RemoveTaskSource(int id) {
+  auto& sources = state_->sources;
+  sources.erase(std::remove_if(sources.begin(), sources.end(), [id](const auto& s) { return s.first == id; }),
+                sources.end());
+}
 
 int RunLoop::NestingDepth() const { return state_->depth; }
 
@@ -222,8 +233,10 @@ bool RunLoop::Turn(bool serveIdleTasks) {
                                item.message.lParam);
     }
   }
-  for (std::size_t i = 0; i < state.sources.size(); ++i) {
-    if (state.sources[i]()) ran = true;
+  // A copy: a source may remove itself (or another) while it runs.
+  const auto sources = state.sources;
+  for (const auto& [id, drain] : sources) {
+    if (drain()) ran = true;
   }
   if (!state.descriptors.empty()) {
     std::vector<std::function<void()>> ready;

@@ -54,8 +54,10 @@ class RunLoop {
   void WakeUp();
 
   // Another queue that the loop drains every turn (the main dispatch queue): `drain` runs the queued
-  // work and returns true when it ran something. Registered once; the source wakes the loop with WakeUp.
-  void AddTaskSource(std::function<bool()> drain);
+  // work and returns true when it ran something; the source wakes the loop with WakeUp. Returns an id
+  // for RemoveTaskSource.
+  int AddTaskSource(std::function<bool()> drain);
+  void RemoveTaskSource(int id);
 
   // How many blocking loops (Run, RunUntil) are running.
   int NestingDepth() const;

@@ -204,7 +204,7 @@ TEST(Modal, TaskSourcesAreDrainedInsideModalLoops) {
   std::vector<int> queue;  // stands for the main dispatch queue
   std::mutex mutex;
   int ran = 0;
-  loop.AddTaskSource([&] {
+  const int source = loop.AddTaskSource([&] {
     std::vector<int> work;
     {
       std::lock_guard lock(mutex);
@@ -224,6 +224,7 @@ TEST(Modal, TaskSourcesAreDrainedInsideModalLoops) {
     loop.PostIdleTask([&] { dialog.EndDialog(0); });
   });
   dialog.RunModal(nullptr);
+  loop.RemoveTaskSource(source);
   EXPECT_EQ(ran, 3);
 }
 
