@@ -11,6 +11,7 @@
 #include "module/HostString.h"
 #include "module/Module.h"
 #include "module/Resources.h"
+#include "wifi/WifiQrDialog.h"
 
 namespace tarvel {
 namespace {
@@ -239,6 +240,13 @@ void DevicePanel::ShowWifiDialog() {
   SendCommand(request);
   // The text is the host's: copy it (an absent text counts as empty).
   wifiTitle_ = request.wideText != nullptr ? std::u16string(request.wideText) : std::u16string();
+
+  // Attached only while it runs: events 0 and 1 reach it meanwhile, as do host commands, since the
+  // modal loop keeps serving them. A second request while one runs opens a second dialog on top.
+  auto dialog = std::make_unique<WifiQrDialog>(wifiTitle_);
+  Attach(dialog.get());
+  dialog->Run(Handle());
+  Detach(dialog.get());
 }
 
 }  // namespace tarvel

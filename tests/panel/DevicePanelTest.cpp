@@ -167,19 +167,53 @@ TEST_F(DevicePanelTest, WifiEventsWithoutADialogAndANullCodeAreHarmless) {
   EXPECT_EQ(Panel().Entries().size(), 1u);
 }
 
-TEST_F(DevicePanelTest, TheWifiButtonAndEvent9AskTheHostForTheDialogTitle) {
+TEST_F(DevicePanelTest, TheWifiButtonRunsTheDialogWithTheHostsTitleUntilThePhoneConnects) {
   OpenPanel();
   host.SetWifiTitle(u"Connect via Wi-Fi (host)");
   host.ClearSent();
+  std::u16string shownTitle;
+  bool wasDisabled = false;
+  // Served by the dialog's modal loop: the host's code arrives, then the phone connects.
+  EndWifiDialogWhenIdle([&] {
+    shownTitle = win::GetWindowText(TopWindow());
+    wasDisabled = !win::IsWindowEnabled(frame.Handle()) || !win::IsWindowEnabled(panelWindow);
+    host.PressWifiButton(u"192.168.1.20", 5555);
+  });
   Click(Panel().WifiButton().Handle());
+
   ASSERT_EQ(host.CountSent(command::kPressWifiButton), 1u);
   EXPECT_EQ(host.SentNamed(command::kPressWifiButton)[0].window, panelWindow);
   EXPECT_EQ(Panel().WifiTitle(), u"Connect via Wi-Fi (host)");
+  EXPECT_EQ(shownTitle, u"Connect via Wi-Fi (host)");
+  EXPECT_TRUE(wasDisabled);
+  EXPECT_EQ(TopWindow(), frame.Handle());  // the dialog is gone
+  EXPECT_TRUE(win::IsWindowEnabled(frame.Handle()));
+}
 
-  // A connection window's Wi-Fi link, and the host's own request.
+TEST_F(DevicePanelTest, Event9AndTheHostOpenTheDialogAndASecondOneOpensOnTop) {
+  OpenPanel();
+  host.ClearSent();
+  EndWifiDialogWhenIdle();
   Panel().ConnectionWindowOfEntry(&Entry(0))->Notify(nullptr, 9);
+  EXPECT_EQ(host.CountSent(command::kPressWifiButton), 1u);
+
+  // The host asks again while a dialog is open: both dialogs get the host's events; one "connected"
+  // ends both, and each run returns in turn.
+  int openDialogs = 0;
+  win::RunLoop::Get().PostIdleTask([&] {
+    win::RunLoop::Get().PostIdleTask([&] {
+      openDialogs = win::RunLoop::Get().NestingDepth();
+      host.PressWifiButton(u"10.0.0.7", 4321);
+      host.Deliver(command::kWifiConnected);
+    });
+    host.Deliver(command::kConnectViaWifi);
+  });
   host.Deliver(command::kConnectViaWifi);
+  EXPECT_EQ(openDialogs, 2);
   EXPECT_EQ(host.CountSent(command::kPressWifiButton), 3u);
+  // No dialog is attached any more.
+  host.Deliver(command::kWifiConnected);
+  EXPECT_EQ(TopWindow(), frame.Handle());
 }
 
 TEST_F(DevicePanelTest, CatalogueEventsLeaveTheirDataUntouched) {
@@ -221,6 +255,7 @@ TEST_F(DevicePanelTest, CommandIdsRouteToEntriesTheWifiButtonOrBackToTheControl)
   EXPECT_EQ(Panel().CurrentEntry(), &Entry(0));
   EXPECT_EQ(host.CountSent(command::kSwitchDevice), 2u);
 
+  EndWifiDialogWhenIdle();
   win::SendMessage(panelWindow, win::Msg::Command, win::PackCommand(6001, 0), 0);
   EXPECT_EQ(host.CountSent(command::kPressWifiButton), 1u);
 

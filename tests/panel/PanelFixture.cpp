@@ -10,6 +10,7 @@
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 #include "i18n/Translations.h"
+#include "module/Commands.h"
 #include "module/Module.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -171,6 +172,15 @@ std::vector<std::string> PanelFixture::SentOf(std::initializer_list<std::string_
   }
   return picked;
 }
+
+void PanelFixture::EndWifiDialogWhenIdle(std::function<void()> during) {
+  win::RunLoop::Get().PostIdleTask([this, during] {
+    if (during) during();
+    host.Deliver(command::kWifiConnected);
+  });
+}
+
+win::WindowHandle PanelFixture::TopWindow() const { return driver.TopWindow(); }
 
 void PanelFixture::UseBuiltTheme() {
   const std::filesystem::path built = std::filesystem::path(BuildDir()) / "assets/theme";

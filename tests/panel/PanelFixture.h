@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "module/Module.h"
 #include "panel/DevicePanel.h"
 #include "support/FakeHost.h"
+#include "support/UiDriver.h"
 #include "view/SwitchImageButton.h"
 #include "win/Window.h"
 
@@ -68,11 +70,17 @@ class PanelFixture : public ::testing::Test {
   view::SwitchImageButton& Entry(std::size_t index) const { return *Panel().Entries().at(index); }
   win::WindowHandle WindowOf(const view::SwitchImageButton& entry) const;
   std::vector<std::string> SentOf(std::initializer_list<std::string_view> names) const;
+  // Queues a step for the Wi-Fi dialog's modal loop: `during` runs, then the phone "connects", which
+  // ends the dialog.
+  void EndWifiDialogWhenIdle(std::function<void()> during = {});
+  // The top-most visible top-level window.
+  win::WindowHandle TopWindow() const;
   // Points the theme folder at the theme the build drew, when there is one (for screenshots).
   void UseBuiltTheme();
   // Screenshot of the frame into the build folder; the path written.
   std::string Screenshot(const std::string& name) const;
 
+  UiDriver driver;  // first: the headless screen and the virtual clock
   std::unique_ptr<TestTheme> theme;
   FakeHost host;
   HostFrame frame;
