@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -35,6 +36,30 @@ inline bool ContainsPoint(const Rect& r, Point p) { return r.Contains(p); }
 // A rectangle with a negative width or height is taken as empty there.
 inline Rect NormalisedRect(const Rect& r) {
   return Rect{r.x, r.y, std::max(0, r.width), std::max(0, r.height)};
+}
+
+// Adds a rectangle to a short list of damaged areas: merged into a rectangle it overlaps, else added;
+// a list that grows past `maxRects` becomes its bounding rectangle.
+inline void AddDamage(std::vector<Rect>& list, const Rect& area, std::size_t maxRects = 8) {
+  if (area.IsEmpty()) return;
+  for (Rect& existing : list) {
+    if (existing.Intersects(area) || existing.Contains(area)) {
+      existing = existing.Union(area);
+      return;
+    }
+  }
+  list.push_back(area);
+  if (list.size() > maxRects) {
+    Rect all = list.front();
+    for (const Rect& r : list) all = all.Union(r);
+    list.assign(1, all);
+  }
+}
+
+inline Rect BoundingRect(const std::vector<Rect>& list) {
+  Rect all{};
+  for (const Rect& r : list) all = all.Union(r);
+  return all;
 }
 
 inline cairo_surface_t* CairoSurfaceOf(const gfx::Surface& surface) { return surface.Native(); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
@@ -116,7 +117,8 @@ struct CreateParams {
 };
 
 struct PaintInfo {
-  Rect invalid;  // client coordinates; the canvas of PaintScope is clipped to it
+  Rect invalid;             // client coordinates: the bounding rectangle of the invalid parts
+  std::vector<Rect> parts;  // the invalid rectangles; the canvas of PaintScope is clipped to them
   bool erase = false;
 };
 

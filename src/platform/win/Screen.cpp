@@ -247,20 +247,9 @@ Screen::State& State() { return ScreenAccess::Of(Screen::Get()); }
 
 void MarkDirty(const Rect& screenRect) {
   auto& state = State();
-  Rect area = IntersectRect(screenRect, MakeRect(0, 0, state.size.width, state.size.height));
+  const Rect area = IntersectRect(screenRect, MakeRect(0, 0, state.size.width, state.size.height));
   if (IsEmptyRect(area)) return;
-  for (Rect& existing : state.dirty) {
-    if (!IsEmptyRect(IntersectRect(existing, area)) || ContainsRect(existing, area)) {
-      existing = UnionRect(existing, area);
-      return;
-    }
-  }
-  state.dirty.push_back(area);
-  if (state.dirty.size() > 8) {
-    Rect all = state.dirty.front();
-    for (const Rect& r : state.dirty) all = UnionRect(all, r);
-    state.dirty.assign(1, all);
-  }
+  AddDamage(state.dirty, area);
   RunLoop::Get().WakeUp();
 }
 

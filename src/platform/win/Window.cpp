@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/Canvas.h"
+#include "gfx/Path.h"
 #include "win/Dialog.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -152,18 +153,30 @@ PaintScope::PaintScope(WindowHandle window) : window_(window) {
   bool erase = true;
   if (data->currentPaint) {
     invalid_ = data->currentPaint->invalid;
+    parts_ = data->currentPaint->parts;
     erase = data->currentPaint->erase;
   } else {
     invalid_ = win::GetClientRect(window);
-    data->invalid.reset();
+    parts_.assign(1, invalid_);
+    data->invalid.clear();
     data->erasePending = false;
   }
   gfx::Surface& surface = system.EnsureSurface(*data);
   canvas_ = std::make_unique<gfx::Canvas>(surface);
   // Each paint of a window with per-pixel alpha starts from transparent pixels, so what it leaves
   // unpainted shows its parent. An opaque window paints over what it had.
-  if ((data->exStyle & ExStyle::Opaque) == 0) canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
-  canvas_->PushClip(invalid_);
+  const bool clear = (data->exStyle & ExStyle::Opaque) == 0;
+  if (parts_.size() == 1) {
+    if (clear) canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
+    canvas_->PushClip(invalid_);
+  } else {
+    gfx::Path clip;
+    for (const Rect& part : parts_) {
+      if (clear) canvas_->ClearRect(part, gfx::Colour::Transparent());
+      clip.AddRect(part);
+    }
+    canvas_->PushClip(clip);
+  }
   if (erase) system.Send(window, Msg::EraseBackground, reinterpret_cast<WParam>(canvas_.get()), 0);
 }
 
@@ -172,8 +185,8 @@ PaintScope::~PaintScope() {
   if (scratch_) return;
   auto& system = WindowSystem::Get();
   if (system.Find(window_) == nullptr) return;
-  Point origin = system.ScreenOrigin(window_);
-  ScreenInput::MarkDirty(OffsetRect(invalid_, origin.x, origin.y));
+  const Point origin = system.ScreenOrigin(window_);
+  for (const Rect& part : parts_) ScreenInput::MarkDirty(OffsetRect(part, origin.x, origin.y));
 }
 
 Rect PaintScope::ClientRect() const { return win::GetClientRect(window_); }
@@ -495,29 +508,31 @@ const Brush* RequestControlColours(WindowHandle control, MessageId request, Cont
 void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase) {
   WindowData* data = WindowSystem::Get().Find(window);
   if (data == nullptr) return;
-  Rect client = MakeRect(0, 0, Width(data->rect), Height(data->rect));
-  Rect part = rect ? IntersectRect(*rect, client) : client;
+  const Rect client = MakeRect(0, 0, Width(data->rect), Height(data->rect));
+  const Rect part = rect ? IntersectRect(*rect, client) : client;
   if (IsEmptyRect(part)) return;
-  data->invalid = data->invalid ? UnionRect(*data->invalid, part) : part;
+  AddDamage(data->invalid, part);
   data->erasePending = data->erasePending || erase;
   RunLoop::Get().WakeUp();
 }
 
 void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
   WindowData* data = WindowSystem::Get().Find(window);
-  if (data == nullptr || !data->invalid) return;
-  // A bounding rectangle cannot lose a middle part; validate only what covers it whole.
-  if (!rect || ContainsRect(*rect, *data->invalid)) {
-    data->invalid.reset();
-    data->erasePending = false;
-  }
+  if (data == nullptr) return;
+  // Rectangles cannot lose a middle part: validate the invalid rectangles the given one covers whole.
+  auto& parts = data->invalid;
+  parts.erase(std::remove_if(parts.begin(), parts.end(),
+                             [&](const Rect& p) { return !rect || ContainsRect(*rect, p); }),
+              parts.end());
+  if (parts.empty()) data->erasePending = false;
 }
 
 void UpdateWindow(WindowHandle window) { WindowSystem::Get().PaintNow(window); }
 
 std::optional<Rect> GetUpdateRect(WindowHandle window) {
   WindowData* data = WindowSystem::Get().Find(window);
-  return data != nullptr ? data->invalid : std::nullopt;
+  if (data == nullptr || data->invalid.empty()) return std::nullopt;
+  return BoundingRect(data->invalid);
 }
 
 gfx::Surface* GetBackingSurface(WindowHandle window) {

@@ -115,8 +115,8 @@ class Window {
 };
 
 // Painting. Constructed in a Paint handler; its canvas draws into the window's backing surface, clipped
-// to the invalid rectangle (client coordinates), and marks the painted part for composition. Outside a
-// Paint message it paints the whole client area.
+// to the invalid parts (client coordinates), and marks them for composition. Outside a Paint message it
+// paints the whole client area.
 class PaintScope {
  public:
   explicit PaintScope(WindowHandle window);
@@ -125,12 +125,14 @@ class PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
 
   gfx::Canvas& Canvas() { return *canvas_; }
-  const Rect& InvalidRect() const { return invalid_; }
+  const Rect& InvalidRect() const { return invalid_; }  // the bounding rectangle of the invalid parts
+  const std::vector<Rect>& InvalidParts() const { return parts_; }
   Rect ClientRect() const;
 
  private:
   WindowHandle window_;
   Rect invalid_;
+  std::vector<Rect> parts_;
   std::unique_ptr<gfx::Surface> scratch_;
   std::unique_ptr<gfx::Canvas> canvas_;
 };
@@ -197,8 +199,8 @@ const Brush* RequestControlColours(WindowHandle control, MessageId request, Cont
 
 void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase = true);
 void ValidateRect(WindowHandle window, const std::optional<Rect>& rect);
-void UpdateWindow(WindowHandle window);  // paints now if anything is invalid
-std::optional<Rect> GetUpdateRect(WindowHandle window);
+void UpdateWindow(WindowHandle window);                  // paints now if anything is invalid
+std::optional<Rect> GetUpdateRect(WindowHandle window);  // the bounding rectangle of the invalid parts
 // The backing surface of the client size (null for a window that is gone).
 gfx::Surface* GetBackingSurface(WindowHandle window);
 

@@ -157,9 +157,9 @@ gfx::Surface& WindowSystem::EnsureSurface(WindowData& data) {
 
 void WindowSystem::PaintNow(WindowHandle handle) {
   WindowData* data = Find(handle);
-  if (data == nullptr || !data->invalid || !IsShown(handle)) return;
-  PaintInfo info{*data->invalid, data->erasePending};
-  data->invalid.reset();
+  if (data == nullptr || data->invalid.empty() || !IsShown(handle)) return;
+  PaintInfo info{BoundingRect(data->invalid), data->invalid, data->erasePending};
+  data->invalid.clear();
   data->erasePending = false;
   std::optional<PaintInfo> outer = data->currentPaint;
   data->currentPaint = info;
@@ -172,7 +172,7 @@ bool WindowSystem::PaintPass() {
   std::function<void(WindowHandle)> collect = [&](WindowHandle handle) {
     WindowData* data = Find(handle);
     if (data == nullptr || !data->IsVisible() || data->destroying) return;
-    if (data->invalid) pending.push_back(handle);
+    if (!data->invalid.empty()) pending.push_back(handle);
     for (WindowHandle child : data->children) collect(child);
   };
   for (WindowHandle top : CompositionOrder()) collect(top);

@@ -28,7 +28,7 @@ struct WindowData {
   std::u16string text;
   std::optional<Region> region;
   std::optional<gfx::Colour> background;
-  std::optional<Rect> invalid;  // client coordinates
+  std::vector<Rect> invalid;  // client coordinates, a few rectangles (see AddDamage)
   bool erasePending = false;
   bool destroying = false;
   std::unique_ptr<gfx::Surface> surface;

@@ -58,6 +58,19 @@ TEST(Paint, RedrawsOnlyTheInvalidPartWithTheInvalidRectangle) {
   // Nothing invalid: no paint.
   win::RunLoop::Get().RunUntilIdle();
   EXPECT_EQ(window.Count(Msg::Paint), 2);
+
+  // Two distant parts: one paint, clipped to both, and what lies between them stays.
+  fill = kGreen;
+  window.InvalidateRect(R(0, 0, 10, 10), false);
+  window.InvalidateRect(R(290, 190, 10, 10), false);
+  win::RunLoop::Get().RunUntilIdle();
+  ASSERT_EQ(window.Count(Msg::Paint), 3);
+  EXPECT_EQ(window.paints[2].invalid, R(0, 0, 300, 200));
+  EXPECT_EQ(window.paints[2].parts, (std::vector<win::Rect>{R(0, 0, 10, 10), R(290, 190, 10, 10)}));
+  EXPECT_EQ(surface->PixelAt(5, 5), kGreen);
+  EXPECT_EQ(surface->PixelAt(295, 195), kGreen);
+  EXPECT_EQ(surface->PixelAt(150, 100), kBlue);
+  EXPECT_EQ(surface->PixelAt(50, 100), kRed);
 }
 
 TEST(Paint, PaintWaitsUntilThePostedMessagesAreServed) {
