@@ -275,7 +275,12 @@ bool TrackMouseEvent(WindowHandle window, std::uint32_t flags, int hoverTimeMs) 
 
 Point GetCursorPos() { return Mouse().position; }
 
-void SetCursor(Cursor cursor) { ScreenInput::State().cursor = cursor; }
+void SetCursor(Cursor cursor) {
+  auto& state = ScreenInput::State();
+  if (state.cursor == cursor) return;
+  state.cursor = cursor;
+  state.backend->CursorChanged(cursor);
+}
 Cursor GetCursor() { return ScreenInput::State().cursor; }
 
 WindowHandle SetFocus(WindowHandle window) {

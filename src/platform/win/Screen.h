@@ -7,6 +7,7 @@
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
+#include "win/Window.h"
 #include "win/WindowHandle.h"
 
 namespace gfx {
@@ -31,6 +32,8 @@ class Backend {
   // Called after each composition with the part of the screen that changed.
   virtual void Present(const gfx::Surface& screen, const gfx::Rect& changed) = 0;
   virtual void ScreenResized(gfx::Size) {}
+  // The shape windows asked for with SetCursor.
+  virtual void CursorChanged(Cursor) {}
 };
 
 // The screen: the surface that the windows are composed onto (parent first, then its children in

@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "gfx/Surface.h"
@@ -21,6 +23,7 @@ struct X11Backend::State {
   std::vector<std::uint8_t> pixels;  // a copy of the screen in the server's 32-bit layout
   XImage* image = nullptr;
   const gfx::Surface* lastScreen = nullptr;
+  std::map<Cursor, ::Cursor> cursors;
 };
 
 X11Backend::X11Backend() : state_(std::make_unique<State>()) {}
@@ -33,6 +36,7 @@ X11Backend::~X11Backend() {
     s.image->data = nullptr;  // the pixels belong to the vector
     XDestroyImage(s.image);
   }
+  for (auto& [shape, cursor] : s.cursors) XFreeCursor(s.display, cursor);
   if (s.gc != nullptr) XFreeGC(s.display, s.gc);
   if (s.window != 0) XDestroyWindow(s.display, s.window);
   XCloseDisplay(s.display);
@@ -109,6 +113,21 @@ void X11Backend::Present(const gfx::Surface& screen, const gfx::Rect& changed) {
   }
   XPutImage(s.display, s.window, s.gc, s.image, Left(area), Top(area), Left(area), Top(area),
             static_cast<unsigned>(Width(area)), static_cast<unsigned>(Height(area)));
+  XFlush(s.display);
+}
+
+void X11Backend::CursorChanged(Cursor cursor) {
+  auto& s = *state_;
+  if (s.display == nullptr) return;
+  auto it = s.cursors.find(cursor);
+  if (it == s.cursors.end()) {
+    const unsigned shape = cursor == Cursor::Hand    ? XC_hand2
+                           : cursor == Cursor::Wait  ? XC_watch
+                           : cursor == Cursor::IBeam ? XC_xterm
+                                                     : XC_left_ptr;
+    it = s.cursors.emplace(cursor, XCreateFontCursor(s.display, shape)).first;
+  }
+  XDefineCursor(s.display, s.window, it->second);
   XFlush(s.display);
 }
 

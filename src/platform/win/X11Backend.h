@@ -17,6 +17,7 @@ class X11Backend : public Backend {
 
   void Present(const gfx::Surface& screen, const gfx::Rect& changed) override;
   void ScreenResized(gfx::Size size) override;
+  void CursorChanged(Cursor cursor) override;
   void SetTitle(const std::string& utf8Title);
   // The X window id (for tools such as xdotool).
   unsigned long WindowId() const;

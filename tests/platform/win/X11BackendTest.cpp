@@ -122,6 +122,9 @@ TEST(X11Backend, ShowsTheScreenAndDeliversAClickFromXdotool) {
   XDestroyImage(image);
   XCloseDisplay(probe);
 
+  win::SetCursor(win::Cursor::Hand);  // shown by the X window; the shape is not read back here
+  EXPECT_EQ(win::GetCursor(), win::Cursor::Hand);
+
   // xdotool clicks through the X server; the loop wakes on the X connection.
   setenv("DISPLAY", server.Display().c_str(), 1);
   ASSERT_EQ(RunAndWait({"xdotool", "mousemove", "--sync", "150", "130", "click", "1"}), 0);
