@@ -1,7 +1,3 @@
-// The UI driver of tests/support, compiled into this program: the window-system tests link the static
-// platform library, and the support library would bring the shared platform (a second window system).
-#include "../../support/UiDriver.cpp"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +5,7 @@
 #include <string>
 
 #include "TestWindow.h"
+#include "UiDriver.h"
 
 using namespace wintest;
 namespace Msg = win::Msg;
