@@ -10,6 +10,7 @@
 #include "controls/MessageDialog.h"
 #include "controls/PanelWindow.h"
 #include "gfx/Bitmap.h"
+#include "module/Module.h"
 #include "support/FakeHost.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -116,6 +117,22 @@ TEST_F(MessageDialogTest, TheContentSitsBelowTheBandAndSizesTheDialog) {
   EXPECT_EQ(close, (gfx::Rect{898 - 6 - 16, 6, 16, 16}));
   EXPECT_EQ(dialog->TitleRect().x, 8);
   EXPECT_EQ(dialog->TitleRect().y, (24 - dialog->TitleRect().height) / 2);
+}
+
+TEST_F(MessageDialogTest, AtOneAndAHalfTheBandAndTheBorderScale) {
+  host.SetDpiScale(1.5f);
+  host.ShowWindow(5, owner.Handle(), HostRect{0, 0, 1280, 800});  // the module reads the scale
+  ASSERT_FLOAT_EQ(g_dpiScale, 1.5f);
+  CreateDialog();
+  EXPECT_EQ(dialog->BandHeight(), 36);
+  EXPECT_EQ(content.createdRect, gfx::Rect::FromLTRB(1, 37, 899, 539));
+  EXPECT_EQ(win::GetWindowRect(dialog->Handle()).GetSize(), (gfx::Size{898, 36 + 502}));
+  EXPECT_EQ(dialog->TitleRect().x, 12);
+  EXPECT_EQ(dialog->Shadow()->ShadowSize(), 18);
+
+  owner.MoveWindow(gfx::Rect{0, 0, 930, 600}, false);
+  dialog->Show(owner.Handle(), false);
+  EXPECT_EQ(win::GetWindowRect(dialog->Handle()).y, (600 - 538) / 2 + 60);
 }
 
 TEST_F(MessageDialogTest, AZeroContentSizeCountsAsOne) {
@@ -241,6 +258,21 @@ TEST_F(MessageDialogTest, TheCloseButtonAsksItsObserversFirst) {
   EXPECT_EQ(content.hides, 1);
   EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
   dialog->Detach(&observer);
+}
+
+TEST_F(MessageDialogTest, AnyPointOfTheSurfaceDragsTheDialog) {
+  CreateDialog();
+  dialog->Show(owner.Handle(), true);
+  Pump();
+  const gfx::Rect before = win::GetWindowRect(dialog->Handle());
+  const gfx::Point onBand{before.x + 300, before.y + 10};
+  win::Screen::Get().MouseMove(onBand);
+  win::Screen::Get().MouseDown(onBand);
+  Pump();
+  win::Screen::Get().MouseMove(onBand.Offset(-50, 30));
+  win::Screen::Get().MouseUp(onBand.Offset(-50, 30));
+  Pump();
+  EXPECT_EQ(win::GetWindowRect(dialog->Handle()), before.Offset(-50, 30));
 }
 
 TEST_F(MessageDialogTest, ThePaintShowsTheBandTheTitleAndTheBorder) {

@@ -70,6 +70,23 @@ TEST_F(DevicePanelTest, ResizePlacesTheWifiButtonAndTheCurrentConnectionWindow) 
   EXPECT_EQ(win::GetWindowRelativeRect(WindowOf(Entry(0))), (win::Rect{0, 60, 800, 440}));
 }
 
+TEST_F(DevicePanelTest, AtOneAndAHalfTheBarAndItsGapsScale) {
+  host.SetDpiScale(1.5f);
+  OpenPanel();
+  Bind(Device(u"serial-1", u"Pixel"));
+  Bind(Device(u"serial-2", u"Galaxy"));
+  host.ChangeSize(800, 500);
+  Pump();
+  EXPECT_EQ(Panel().BarHeight(), 90);
+  const win::Rect wifi = win::GetWindowRelativeRect(Panel().WifiButton().Handle());
+  EXPECT_EQ(wifi.Right(), 800 - 15);
+  EXPECT_EQ(wifi.y, (90 - wifi.height) / 2);
+  const win::Rect first = win::GetWindowRelativeRect(Entry(0).Handle());
+  EXPECT_EQ(first.Origin(), (win::Point{3, 4}));
+  EXPECT_EQ(win::GetWindowRelativeRect(Entry(1).Handle()).x, first.Right() + 6);
+  EXPECT_EQ(win::GetWindowRelativeRect(WindowOf(Entry(0))), (win::Rect{0, 90, 800, 410}));
+}
+
 TEST_F(DevicePanelTest, AWindowThatMissedAResizeTakesTheContentSizeWhenSelected) {
   OpenPanel();
   Bind(Device(u"serial-1", u"Pixel"));
