@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PngReadBack.h"
+#include "wifi/QrImage.h"
 #include "wifi/QrPng.h"
 
 namespace tarvel {
@@ -149,6 +150,13 @@ TEST(QrPng, EachFailedAllocationReportsItsStageAndReleasesEverything) {
   }
   EXPECT_GT(n, 5);
   EXPECT_TRUE(sinkGrowthFailed);
+
+  // The image of a failed write is null.
+  FailingMemory failing(n - 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteQrPng(*symbol, failing), nullptr);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failing.Live(), 0u);
 }
 
 }  // namespace
