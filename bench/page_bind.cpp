@@ -21,6 +21,7 @@
 #include "module/Module.h"
 #include "panel/DevicePanel.h"
 #include "support/FakeHost.h"
+#include "support/TestPaths.h"
 #include "win/RunLoop.h"
 #include "win/Window.h"
 

@@ -12,6 +12,7 @@
 #include "gfx/Bitmap.h"
 #include "module/Module.h"
 #include "support/FakeHost.h"
+#include "support/TestPaths.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 
@@ -56,11 +57,7 @@ class MessageDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     win::RunLoop::Get().UseVirtualClock();
-    const char* source = std::getenv("TARVEL_SOURCE_DIR");
-    const std::filesystem::path root =
-        source != nullptr ? std::filesystem::path(source)
-                          : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    ZEVUserDefaults::SetSettingsFolder((root / "assets/settings").string());
+    ZEVUserDefaults::SetSettingsFolder((SourceDir() / "assets/settings").string());
     host.Register();
     owner.Create(nullptr, win::Rect{0, 0, 1280, 800}, u"", win::Style::Popup | win::Style::Visible);
     content.width = 900;

@@ -12,23 +12,12 @@
 #include "i18n/Translations.h"
 #include "module/Commands.h"
 #include "module/Module.h"
+#include "support/TestPaths.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 
 namespace tarvel::test {
 namespace {
-
-// The source and build folders: from the environment when CTest passes it, else from where this file
-// and the test program are.
-std::string SourceDir() {
-  if (const char* value = std::getenv("TARVEL_SOURCE_DIR")) return value;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-
-std::string BuildDir() {
-  if (const char* value = std::getenv("TARVEL_BUILD_DIR")) return value;
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
 
 struct ThemeImage {
   const char* path;  // "/" separated
@@ -102,8 +91,8 @@ bool HostFrame::ProcessMessage(const win::Message& m, win::Result& result) {
 void PanelFixture::SetUp() {
   win::RunLoop::Get().UseVirtualClock();
   theme = std::make_unique<TestTheme>();
-  ZEVUserDefaults::SetSettingsFolder(SourceDir() + "/assets/settings");
-  Translations::SetCatalogueFolder(BuildDir() + "/assets/locale");
+  ZEVUserDefaults::SetSettingsFolder((SourceDir() / "assets/settings").string());
+  Translations::SetCatalogueFolder((BuildDir() / "assets/locale").string());
   Translations::SetLanguage("en");
   frame.Create(nullptr, kFrameRect, u"", win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
   host.Register();
@@ -183,12 +172,12 @@ void PanelFixture::EndWifiDialogWhenIdle(std::function<void()> during) {
 win::WindowHandle PanelFixture::TopWindow() const { return driver.TopWindow(); }
 
 void PanelFixture::UseBuiltTheme() {
-  const std::filesystem::path built = std::filesystem::path(BuildDir()) / "assets/theme";
+  const std::filesystem::path built = BuildDir() / "assets/theme";
   if (std::filesystem::exists(built / "theme.stamp")) ZEVUtilityApp::SetProductThemesDir(built.string());
 }
 
 std::string PanelFixture::Screenshot(const std::string& name) const {
-  const std::string path = BuildDir() + "/" + name + ".png";
+  const std::string path = (BuildDir() / (name + ".png")).string();
   win::Screen::Get().WriteWindowScreenshot(frame.Handle(), path);
   return path;
 }
