@@ -314,8 +314,16 @@ TEST_F(DevicePanelTest, ScreenshotsOfThePageAtStartAndWithTwoDevices) {
   Bind(Device(u"serial-1", u"Pixel 8"));
   Bind(Device(u"serial-2", u"Galaxy S24"));
   const std::string two = Screenshot("page-two-devices");
+  std::string wifi;
+  EndWifiDialogWhenIdle([&] {
+    host.PressWifiButton(u"192.168.1.20", 51234);
+    Pump();
+    wifi = Screenshot("page-wifi-dialog");
+  });
+  Click(Panel().WifiButton().Handle());
   EXPECT_TRUE(std::filesystem::exists(start));
   EXPECT_TRUE(std::filesystem::exists(two));
+  EXPECT_TRUE(std::filesystem::exists(wifi));
 }
 
 }  // namespace
