@@ -30,7 +30,7 @@ view::SwitchImageButton* DevicePanel::CurrentEntry() const {
 }
 
 ConnectWindow* DevicePanel::ConnectionWindowOfEntry(const view::SwitchImageButton* entry) const {
-  const auto it = connectionWindows_.find(const_cast<view::SwitchImageButton*>(entry));
+  const auto it = connectionWindows_.find(entry);
   return it != connectionWindows_.end() ? it->second.get() : nullptr;
 }
 
@@ -40,7 +40,7 @@ ConnectWindow* DevicePanel::ConnectionWindowOf(const std::u16string& deviceId) c
 }
 
 std::optional<std::u16string> DevicePanel::BoundIdOf(const view::SwitchImageButton* entry) const {
-  const auto it = boundIds_.find(const_cast<view::SwitchImageButton*>(entry));
+  const auto it = boundIds_.find(entry);
   if (it == boundIds_.end()) return std::nullopt;
   return it->second;
 }
@@ -72,7 +72,7 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name) {
   view::SwitchImageButton* entry = button.get();
   deviceButtons_.buttons.emplace(entry->Handle(), std::move(button));
   deviceButtons_.order.push_back(entry);
-  LayoutEntries(static_cast<int>(deviceButtons_.order.size()) - 1, Scaled(2), Scaled(3), Scaled(4));
+  LayoutEntriesFrom(static_cast<int>(deviceButtons_.order.size()) - 1);
 
   auto window = std::make_unique<ConnectWindow>();
   window->SetDeviceKey(entry->Handle());
@@ -100,8 +100,10 @@ void DevicePanel::SetEntryText(view::SwitchImageButton* entry, std::u16string_vi
   const auto& order = deviceButtons_.order;
   const auto it = std::find(order.begin(), order.end(), entry);
   const int from = it != order.end() ? static_cast<int>(it - order.begin()) : -1;
-  LayoutEntries(from, Scaled(2), Scaled(3), Scaled(4));
+  LayoutEntriesFrom(from);
 }
+
+void DevicePanel::LayoutEntriesFrom(int from) { LayoutEntries(from, Scaled(2), Scaled(3), Scaled(4)); }
 
 void DevicePanel::LayoutEntries(int from, int x0, int y, int gap) {
   int x = x0;
@@ -241,7 +243,7 @@ void DevicePanel::DestroyEntry(view::SwitchImageButton* entry) {
     window->Detach(this);
     window->DestroyWindow();
   }
-  LayoutEntries(index, Scaled(2), Scaled(3), Scaled(4));
+  LayoutEntriesFrom(index);
 }
 
 // --- Binding ---

@@ -70,7 +70,8 @@ std::u16string WidePath(const char* path) {
 DevicePanel::DevicePanel() : statusSections_(StatusSectionMap()), noDeviceText_(Translate("No Device")) {}
 
 DevicePanel::~DevicePanel() {
-  // Entries first (their connection windows observe nothing but report to the panel), then the window.
+  // The connection windows go first, detached so that none reports to a panel being destroyed; then
+  // the entry buttons and the panel's own window.
   for (auto& [button, window] : connectionWindows_) window->Detach(this);
   connectionWindows_.clear();
   deviceButtons_.buttons.clear();

@@ -104,7 +104,8 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   void DestroyEntry(view::SwitchImageButton* entry);
   void ApplyEntryLook(view::SwitchImageButton& button, std::u16string_view text);
   gfx::Rect ContentRect() const;
-  void RelayoutAll();
+  // LayoutEntries with the bar's fixed start, top and gap.
+  void LayoutEntriesFrom(int from);
 
   // Fields of the panel.
   gfx::Colour barColour_;
@@ -127,8 +128,8 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
 
   // The device list.
   DeviceButtonList deviceButtons_;
-  std::map<view::SwitchImageButton*, std::unique_ptr<ConnectWindow>> connectionWindows_;
-  std::map<view::SwitchImageButton*, std::u16string> boundIds_;
+  std::map<const view::SwitchImageButton*, std::unique_ptr<ConnectWindow>> connectionWindows_;
+  std::map<const view::SwitchImageButton*, std::u16string> boundIds_;
   std::map<std::u16string, view::SwitchImageButton*> entriesById_;
   std::vector<view::SwitchImageButton*> unboundPool_;
   EntryIdPool entryIds_;

@@ -298,6 +298,12 @@ TEST_F(DevicePanelTest, EmptyAndVeryLongDeviceStringsAreKeptExactly) {
   EXPECT_EQ(host.SentNamed(command::kBindingDevice).at(0).wideText, longId);
   EXPECT_NE(Panel().ConnectionWindowOf(longId), nullptr);
 
+  // An event code that is neither a bind nor a rename does nothing.
+  host.ClearSent();
+  host.UpdateDeviceInfo(7, Device(u"serial-7", u"Seven"), Entry(0).Handle());
+  EXPECT_TRUE(host.Sent().empty());
+  EXPECT_EQ(Panel().ConnectionWindowOf(u"serial-7"), nullptr);
+
   // A bind without a device-information record binds nothing.
   CommandRequest bare = FakeHost::NewRequest(command::kUpdateDeviceInfo);
   bare.integer = 2;
