@@ -221,6 +221,22 @@ TEST_F(DeviceListTest, TheHostCanRefuseARemoval) {
   EXPECT_EQ(Panel().Entries().size(), 2u);
 }
 
+TEST_F(DeviceListTest, AnEntrySelectedByTheProgramIsNotAskedForAgainAfterARefusedDelete) {
+  BindTwo();
+  host.SetRemoveDeviceAnswer(1);
+  ClickDeleteMark(Entry(1));  // refused; the button's last click stays a delete click
+  host.SetRemoveDeviceAnswer(0);
+  const win::WindowHandle galaxy = Entry(1).Handle();
+  host.ClearSent();
+  ClickDeleteMark(Entry(0));  // the selected one goes; the panel then selects Galaxy itself
+
+  ASSERT_EQ(Panel().Entries().size(), 1u);
+  EXPECT_EQ(Entry(0).Handle(), galaxy);
+  EXPECT_EQ(Panel().CurrentEntry(), &Entry(0));
+  EXPECT_THAT(host.SentNames(),
+              ElementsAre(kRemoveDevice, kRemoveDevice, command::kRemoveButtonConnectBinding, kSwitchDevice));
+}
+
 TEST_F(DeviceListTest, DeletingTheUnboundEntryIsRejected) {
   host.ClearSent();
   ClickDeleteMark(Entry(0));
