@@ -271,6 +271,25 @@ TEST_F(DeviceListTest, TwoRemovalsAskedTogetherLeaveTheLastDeviceAsNoDevice) {
   EXPECT_TRUE(win::IsWindowVisible(WindowOf(Entry(0))));
 }
 
+TEST_F(DeviceListTest, AKnownDeviceKeepsItsEntryWhileAnUnboundOneWaits) {
+  Bind(Device(u"serial-1", u"Pixel"));
+  // The removal of the only device is posted as "the last"; a second device is bound before it runs.
+  win::PostMessage(panelWindow, WM_REMOVE_ENTRY, reinterpret_cast<win::WParam>(Entry(0).Handle()), 1);
+  host.UpdateDeviceInfo(2, Device(u"serial-2", u"Galaxy"), nullptr);
+  Pump();
+  ASSERT_EQ(Panel().Entries().size(), 2u);
+  ASSERT_EQ(Panel().UnboundPool().size(), 1u);
+  EXPECT_EQ(Entry(0).Text(), u"No Device");
+
+  host.ClearSent();
+  Bind(Device(u"serial-2", u"Galaxy S24"));
+  EXPECT_EQ(Entry(1).Text(), u"Galaxy S24");
+  EXPECT_EQ(Entry(0).Text(), u"No Device");
+  EXPECT_EQ(Panel().UnboundPool().size(), 1u);
+  EXPECT_EQ(host.SentNamed(kBindingDevice).at(0).window, Entry(1).Handle());
+  EXPECT_EQ(Panel().ConnectionWindowOf(u"serial-2"), Panel().ConnectionWindowOfEntry(&Entry(1)));
+}
+
 TEST_F(DeviceListTest, EntryIdsOfRemovedEntriesAreReusedLowestFirst) {
   BindTwo();
   Bind(Device(u"serial-3", u"Moto"));
