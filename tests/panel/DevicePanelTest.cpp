@@ -5,6 +5,7 @@
 
 #include "PanelFixture.h"
 #include "connect/ConnectWindow.h"
+#include "gfx/Bitmap.h"
 #include "gfx/Surface.h"
 #include "module/Commands.h"
 #include "module/HostString.h"
@@ -45,6 +46,19 @@ TEST_F(DevicePanelTest, FirstShowCreatesThePanelAndFillsTheImageTable) {
   EXPECT_TRUE(win::IsWindowVisible(panelWindow));
   EXPECT_EQ(g_devicePanel->Handle(), panelWindow);
   EXPECT_EQ(host.CountSent(command::kBindingButton), 1u);
+}
+
+TEST_F(DevicePanelTest, APanelThatGoesAwayTakesItsImagesOutOfTheHostsTable) {
+  gfx::Bitmap hostsOwn(4, 4);
+  host.Images()["common\\close-normal.png"] = &hostsOwn;
+  {
+    DevicePanel panel;
+    ASSERT_NE(panel.Create(frame.Handle(), win::Rect{0, 0, 800, 600}), nullptr);
+    EXPECT_EQ(host.Images().size(), 23u);
+    ASSERT_EQ(panel.Entries().size(), 1u);
+  }
+  EXPECT_EQ(host.Images().size(), 1u);
+  EXPECT_EQ(host.Images().at("common\\close-normal.png"), &hostsOwn);
 }
 
 TEST_F(DevicePanelTest, AMissingThemeImageLeavesANullTableEntry) {
