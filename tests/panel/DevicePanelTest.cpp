@@ -5,6 +5,7 @@
 
 #include "PanelFixture.h"
 #include "connect/ConnectWindow.h"
+#include "connect/SolutionRequests.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Surface.h"
 #include "module/Commands.h"
@@ -249,12 +250,19 @@ TEST_F(DevicePanelTest, Event9AndTheHostOpenTheDialogAndASecondOneOpensOnTop) {
 
 TEST_F(DevicePanelTest, CatalogueEventsLeaveTheirDataUntouched) {
   OpenPanel();
-  std::vector<std::u16string> brands{u"Kept"};
-  Panel().Update(&brands, 10);
+  ConnectWindow& window = *Panel().ConnectionWindowOfEntry(&Entry(0));
+  BrandList brands{u"Kept"};
+  window.Notify(&brands, 10);
   EXPECT_THAT(brands, ElementsAre(u"Kept"));
-  Panel().Update(nullptr, 11);
-  Panel().Update(nullptr, 12);
-  Panel().Update(nullptr, 42);
+  VendorSolutionRequest byVendor{"04e8", nullptr};
+  window.Notify(&byVendor, 11);
+  EXPECT_EQ(byVendor.vendorKey, "04e8");
+  EXPECT_EQ(byVendor.solution, nullptr);
+  NamedSolutionRequest byName{u"Samsung", nullptr};
+  window.Notify(&byName, 12);
+  EXPECT_EQ(byName.name, u"Samsung");
+  EXPECT_EQ(byName.solution, nullptr);
+  window.Notify(nullptr, 42);  // not an event of the panel's
 }
 
 // A control whose reflected command notifications are counted.
