@@ -39,9 +39,14 @@ void StoreRgba(Surface& surface, const std::uint8_t* rgba, std::size_t rowBytes)
     auto* row = out + static_cast<std::ptrdiff_t>(y) * surface.Stride();
     for (int x = 0; x < surface.Width(); ++x, in += 4) {
       const std::uint32_t alpha = in[3];
-      auto premultiply = [alpha](std::uint32_t c) { return (c * alpha + 127) / 255; };
-      const std::uint32_t pixel =
-          alpha << 24 | premultiply(in[0]) << 16 | premultiply(in[1]) << 8 | premultiply(in[2]);
+      std::uint32_t pixel = 0;
+      // Opaque pixels, most of any picture, need no premultiplication; transparent ones are all zero.
+      if (alpha == 255) {
+        pixel = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+      } else if (alpha != 0) {
+        auto premultiply = [alpha](std::uint32_t c) { return (c * alpha + 127) / 255; };
+        pixel = alpha << 24 | premultiply(in[0]) << 16 | premultiply(in[1]) << 8 | premultiply(in[2]);
+      }
       std::memcpy(row + x * 4, &pixel, sizeof pixel);
     }
   }
