@@ -57,7 +57,8 @@ void DevicePanel::ApplyEntryLook(view::SwitchImageButton& button, std::u16string
   button.Init(0, 0, text, barColour_, kEntryText, entryImage_, selectedColour_, kSelectedText, entryImage_);
 }
 
-view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name) {
+view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name,
+                                                     const std::optional<std::u16string>& deviceId) {
   const std::optional<int> id = entryIds_.Take();
   nextEntryId = entryIds_.Next().value_or(0);
   if (!id) return nullptr;  // all entry ids in use: the bar takes no more entries
@@ -83,6 +84,14 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name) {
   window->Attach(this);
   ConnectWindow* connectWindow = window.get();
   connectionWindows_.emplace(entry, std::move(window));
+
+  // Recorded before the host hears of the entry: it may answer by calling back with this very device.
+  if (deviceId) {
+    entriesById_[*deviceId] = entry;
+    boundIds_[entry] = *deviceId;
+  } else {
+    unboundPool_.push_back(entry);
+  }
 
   BindingRecord binding;
   std::memset(&binding, 0, sizeof binding);
@@ -266,10 +275,8 @@ void DevicePanel::BindDevice(const DeviceInfoPair& pair) {
     boundIds_[entry] = deviceId;
     if (!name.empty()) SetEntryText(entry, name);
   } else {
-    entry = AddDeviceEntry(name);
+    entry = AddDeviceEntry(name, deviceId);
     if (entry == nullptr) return;  // no entry id left: the device is not bound
-    entriesById_[deviceId] = entry;
-    boundIds_[entry] = deviceId;
   }
 
   if (CurrentEntry() == nullptr) SelectByProgram(entry);

@@ -126,11 +126,8 @@ win::Result DevicePanel::OnCreate() {
   barFont_ = GetGdiplusFont("font:gdiplus:16:bold");
   CreateWifiButton();
 
-  view::SwitchImageButton* first = AddDeviceEntry({});
-  if (first != nullptr) {
-    unboundPool_.push_back(first);
-    SelectByProgram(first);
-  }
+  // The "No Device" entry, waiting in the unbound pool for the first device.
+  if (view::SwitchImageButton* first = AddDeviceEntry({})) SelectByProgram(first);
   return 0;
 }
 

@@ -57,9 +57,10 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   void ResizePanel(const HostSize& size);
 
   // --- The device list ---
-  // A new entry (button and hidden connection window) named `name`, or "No Device" without one. Null
-  // when every entry id is in use.
-  view::SwitchImageButton* AddDeviceEntry(std::u16string_view name);
+  // A new entry (button and hidden connection window) named `name`, or "No Device" without one, bound
+  // to `deviceId`, or else waiting in the unbound pool. Null when every entry id is in use.
+  view::SwitchImageButton* AddDeviceEntry(std::u16string_view name,
+                                          const std::optional<std::u16string>& deviceId = std::nullopt);
   // The click handler of the entry buttons.
   void SelectEntry(win::WindowHandle buttonWindow);
   // WM_REMOVE_ENTRY, posted by SelectEntry once the host let a removal go on. Always 0.

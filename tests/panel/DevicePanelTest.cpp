@@ -62,6 +62,26 @@ TEST_F(DevicePanelTest, APanelThatGoesAwayTakesItsImagesOutOfTheHostsTable) {
   EXPECT_EQ(host.Images().at("common\\close-normal.png"), &hostsOwn);
 }
 
+TEST_F(DevicePanelTest, AHostThatAnswersTheFirstEntryWithADeviceBindsItToThatEntry) {
+  // A phone that is plugged in already: the host reports it as soon as it hears of the first entry.
+  HostDeviceInfo& pixel = Device(u"serial-1", u"Pixel");
+  bool answered = false;
+  host.OnSend(command::kBindingButton, [&](CommandRequest&) {
+    if (answered) return;
+    answered = true;
+    host.UpdateDeviceInfo(2, pixel, nullptr);
+  });
+  OpenPanel();
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(Panel().Entries().size(), 1u);
+  EXPECT_EQ(Entry(0).Text(), u"Pixel");
+  EXPECT_EQ(Panel().BoundIdOf(&Entry(0)), std::u16string(u"serial-1"));
+  EXPECT_TRUE(Panel().UnboundPool().empty());
+  EXPECT_EQ(Panel().CurrentEntry(), &Entry(0));
+  EXPECT_EQ(host.CountSent(command::kSwitchDevice), 1u);
+  EXPECT_EQ(host.SentNamed(command::kBindingDevice).at(0).window, Entry(0).Handle());
+}
+
 TEST_F(DevicePanelTest, AMissingThemeImageLeavesANullTableEntry) {
   std::filesystem::remove(theme->Folder() / "connect/phone.png");
   OpenPanel();
