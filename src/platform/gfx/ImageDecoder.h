@@ -21,5 +21,7 @@ std::unique_ptr<Bitmap> DecodeGif(const std::uint8_t* data, std::size_t size);
 
 // Copies straight-alpha RGBA rows (4 bytes a pixel) into a surface of the same size, premultiplying.
 void StoreRgba(Surface& surface, const std::uint8_t* rgba, std::size_t rowBytes);
+// Premultiplies a surface holding straight-alpha BGRA bytes, as Cairo expects.
+void PremultiplyInPlace(Surface& surface);
 
 }  // namespace gfx
