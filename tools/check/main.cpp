@@ -242,8 +242,10 @@ int CheckSources(const std::vector<std::string>& args) {
   size_t literals = 0;
   for (const auto& dir : sourceDirs) {
     for (const auto& file : assetcheck::SourceFilesUnder(dir)) {
-      // The platform's own code has identifiers of other shapes; text keys live in the module.
-      const bool moduleCode = file.find("/platform/") == std::string::npos;
+      // The platform's and the host's own code have identifiers of other shapes (scenario step names,
+      // options); text keys live in the module.
+      const bool moduleCode =
+          file.find("/platform/") == std::string::npos && file.find("/host/") == std::string::npos;
       std::string text;
       if (!ReadFile(file, text)) continue;
       for (const auto& lit : assetcheck::ScanLiterals(file, text)) {
