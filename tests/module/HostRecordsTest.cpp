@@ -65,6 +65,18 @@ TEST(DeviceInfo, FieldsAreReadAtTheirOffsetsFromAnUnalignedBlock) {
   EXPECT_EQ(none.DisplayName(), u"");
 }
 
+TEST(DeviceInfo, AFreshHostRecordReadsEmptyInEveryField) {
+  test::HostDeviceInfo info;
+  const DeviceInfoView view(info.Get());
+  EXPECT_EQ(view.DeviceId(), u"");
+  EXPECT_EQ(view.VendorKey(), "");
+  EXPECT_EQ(view.SecondNarrow(), "");
+  EXPECT_EQ(view.ThirdName(), u"");
+  EXPECT_EQ(view.SecondName(), u"");
+  EXPECT_EQ(view.FirstName(), u"");
+  EXPECT_EQ(view.RenameName(), u"");
+}
+
 TEST(WifiCodeUpdate, TheReceiverReleasesStringAndRecord) {
   auto* update = new WifiCodeUpdate;
   update->address = MakeHostString<char16_t>(u"192.168.1.20 long enough for the heap");

@@ -74,11 +74,14 @@ std::optional<gfx::Font> FontOfKey(std::string_view key, bool gdiplus) {
 // --- HostDeviceInfo ---
 
 HostDeviceInfo::HostDeviceInfo() : storage_(sizeof(DeviceInfo) + 1, 0) {
-  // Every string object starts empty and inline, as a host's default-constructed strings are.
-  for (std::size_t offset = 0; offset + sizeof(HostWideString) <= DeviceInfo::kSize;
-       offset += sizeof(HostWideString)) {
-    HostWideString empty = MakeHostString<char16_t>(u"");
-    WriteHostStringAt(Get()->bytes, offset, empty);
+  // Every string object the module reads starts empty and inline, as a host's default-constructed
+  // strings are.
+  for (std::size_t offset : {DeviceInfo::kDeviceId, DeviceInfo::kThirdName, DeviceInfo::kSecondName,
+                             DeviceInfo::kFirstName, DeviceInfo::kRenameName}) {
+    WriteHostStringAt(Get()->bytes, offset, MakeHostString<char16_t>(u""));
+  }
+  for (std::size_t offset : {DeviceInfo::kVendorKey, DeviceInfo::kSecondNarrow}) {
+    WriteHostStringAt(Get()->bytes, offset, MakeHostString<char>(""));
   }
 }
 
