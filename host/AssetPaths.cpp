@@ -1,0 +1,44 @@
+#include "AssetPaths.h"
+
+#include <system_error>
+
+namespace tarvel::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// The first candidate that exists, else the first (so messages name where the file was expected).
+fs::path FirstExisting(std::initializer_list<fs::path> candidates) {
+  for (const fs::path& candidate : candidates) {
+    if (Exists(candidate)) return candidate.lexically_normal();
+  }
+  return candidates.begin()->lexically_normal();
+}
+
+}  // namespace
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+AssetPaths FindAssets(const fs::path& exeDir) {
+  const fs::path share = exeDir / ".." / "share" / "tarvel";
+  AssetPaths paths;
+  paths.module = FirstExisting({exeDir / "libtarvel.so", exeDir / ".." / "lib" / "tarvel" / "libtarvel.so",
+                                exeDir / TARVEL_HOST_BUILD_MODULE});
+  paths.theme = FirstExisting({share / "theme", exeDir / TARVEL_HOST_BUILD_THEME});
+  paths.settings = FirstExisting({share / "settings", exeDir / TARVEL_HOST_BUILD_SETTINGS});
+  paths.locale = FirstExisting({share / "locale", exeDir / TARVEL_HOST_BUILD_LOCALE});
+  paths.scenarios = FirstExisting({share / "scenarios", exeDir / TARVEL_HOST_BUILD_SCENARIOS});
+  return paths;
+}
+
+}  // namespace tarvel::host

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tarvel::host {
+
+// Where the host finds the module and its default assets, whatever the current folder: an install
+// (<prefix>/bin/tarvel-host beside <prefix>/lib/tarvel/libtarvel.so and <prefix>/share/tarvel/) or the
+// build tree (paths compiled in relative to the executable's folder).
+struct AssetPaths {
+  std::filesystem::path module;     // libtarvel.so
+  std::filesystem::path theme;      // theme folder
+  std::filesystem::path settings;   // url.json, UsbDebug.json
+  std::filesystem::path locale;     // <lang>/LC_MESSAGES/Tarvel.mo
+  std::filesystem::path scenarios;  // usb.json and the other bundled scenarios
+};
+
+// The paths for the executable in `exeDir`: the install layout when it is there, else the build tree.
+AssetPaths FindAssets(const std::filesystem::path& exeDir);
+// The folder of the running executable.
+std::filesystem::path ExecutableDir();
+
+}  // namespace tarvel::host

@@ -1,0 +1,55 @@
+#include "DeviceInfoBlock.h"
+
+#include <cstring>
+
+#include "module/HostString.h"
+
+namespace tarvel::host {
+
+namespace {
+
+constexpr std::size_t kWideFields[] = {DeviceInfo::kDeviceId, DeviceInfo::kThirdName, DeviceInfo::kSecondName,
+                                       DeviceInfo::kFirstName, DeviceInfo::kRenameName};
+constexpr std::size_t kNarrowFields[] = {DeviceInfo::kVendorKey, DeviceInfo::kSecondNarrow};
+
+}  // namespace
+
+DeviceInfoBlock::DeviceInfoBlock(const DeviceSpec& spec) : spec_(spec) { Write(); }
+
+DeviceInfoBlock::~DeviceInfoBlock() { Release(); }
+
+void DeviceInfoBlock::Update(const DeviceSpec& spec) {
+  Release();
+  spec_ = spec;
+  Write();
+}
+
+void DeviceInfoBlock::Write() {
+  std::memset(bytes_.data(), 0, bytes_.size());
+  auto wide = [&](std::size_t offset, const std::u16string& text) {
+    WriteHostStringAt(bytes_.data(), offset, MakeHostString<char16_t>(text));
+  };
+  auto narrow = [&](std::size_t offset, const std::string& text) {
+    WriteHostStringAt(bytes_.data(), offset, MakeHostString<char>(text));
+  };
+  wide(DeviceInfo::kDeviceId, spec_.id);
+  narrow(DeviceInfo::kVendorKey, spec_.vendor);
+  narrow(DeviceInfo::kSecondNarrow, spec_.secondNarrow);
+  wide(DeviceInfo::kThirdName, spec_.thirdName);
+  wide(DeviceInfo::kSecondName, spec_.secondName);
+  wide(DeviceInfo::kFirstName, spec_.name);
+  wide(DeviceInfo::kRenameName, spec_.renameName);
+}
+
+void DeviceInfoBlock::Release() {
+  auto release = [&]<typename Char>(std::size_t offset, Char) {
+    HostString<Char> s;
+    std::memcpy(&s, bytes_.data() + offset, sizeof s);
+    ReleaseHostString(s);
+  };
+  for (std::size_t offset : kWideFields) release(offset, char16_t{});
+  for (std::size_t offset : kNarrowFields) release(offset, char{});
+  std::memset(bytes_.data(), 0, bytes_.size());
+}
+
+}  // namespace tarvel::host

@@ -1,0 +1,151 @@
+#include "Interactive.h"
+
+#include <X11/keysym.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "RunOutput.h"
+#include "module/Commands.h"
+#include "win/RunLoop.h"
+#include "win/Screen.h"
+#include "win/X11Backend.h"
+
+namespace tarvel::host {
+
+namespace {
+
+// The statuses "next status" walks through: detected, USB debugging, authorise, connecting, the app,
+// connected.
+constexpr std::array<int, 6> kStatusWalk = {1, 2, 18, 3, 19, 23};
+
+class InteractiveHost {
+ public:
+  InteractiveHost(HostSession& session, std::filesystem::path out)
+      : session_(session), out_(std::move(out)) {}
+
+  void PlugPhone() {
+    ++phones_;
+    DeviceSpec spec;
+    spec.id = u"TARVEL" + Number(phones_);
+    spec.vendor = phones_ % 2 == 1 ? "04e8" : "18d1";
+    spec.name = (phones_ % 2 == 1 ? u"Galaxy S21 #" : u"Pixel 8 #") + Number(phones_);
+    current_ = spec.id;
+    statusIndex_ = 0;
+    session_.Bus().UpdateDeviceInfo(2, session_.Device(spec), session_.Bus().DeviceKeyOf(spec.id));
+  }
+
+  void NextStatus() {
+    DeviceInfoBlock* block = session_.FindDevice(current_);
+    win::WindowHandle key = session_.Bus().DeviceKeyOf(current_);
+    if (block == nullptr || key == nullptr) return Say("plug a phone first (P)");
+    StatusStep status;
+    status.code = kStatusWalk[statusIndex_ % kStatusWalk.size()];
+    ++statusIndex_;
+    session_.Bus().SwitchConnect(status, *block, key);
+  }
+
+  void WifiCode() { session_.Bus().PressWifiButton(u"192.168.1.20", 5000 + phones_); }
+  void WifiConnected() { session_.Bus().SendPlain(command::kWifiConnected); }
+
+  void GrantPermissions() {
+    if (current_.empty()) return Say("plug a phone first (P)");
+    session_.Bus().PermissionReply(
+        false, current_,
+        R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,)"
+        R"("ReadContact":1,"WriteContact":1,"GetAccount":1,"ReadCallLog":1,)"
+        R"("WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})");
+  }
+
+  void Screenshot() {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%02d.png", ++shots_);
+    const std::filesystem::path file = out_ / name;
+    if (win::Screen::Get().WriteScreenshot(file.string())) Say("wrote " + file.string());
+  }
+
+  bool OnKey(const win::KeyEvent& key) {
+    if (!key.down) return false;
+    switch (key.keySym) {
+      case XK_p:
+      case XK_P: Later([this] { PlugPhone(); }); return true;
+      case XK_n:
+      case XK_N: Later([this] { NextStatus(); }); return true;
+      case XK_w:
+      case XK_W: Later([this] { WifiCode(); }); return true;
+      case XK_c:
+      case XK_C: Later([this] { WifiConnected(); }); return true;
+      case XK_g:
+      case XK_G: Later([this] { GrantPermissions(); }); return true;
+      case XK_s:
+      case XK_S: Later([this] { Screenshot(); }); return true;
+      case XK_q:
+      case XK_Q:
+      case XK_Escape: Quit(); return true;
+    }
+    return false;
+  }
+
+  std::vector<HostFrame::StripButton> Strip() {
+    return {{u"Plug a phone (P)", [this] { PlugPhone(); }},
+            {u"Next status (N)", [this] { NextStatus(); }},
+            {u"Wi-Fi code (W)", [this] { WifiCode(); }},
+            {u"Wi-Fi connected (C)", [this] { WifiConnected(); }},
+            {u"Grant permissions (G)", [this] { GrantPermissions(); }},
+            {u"Quit (Q)", [this] { Quit(); }}};
+  }
+
+ private:
+  static std::u16string Number(int n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  }
+  static void Say(const std::string& text) { std::fprintf(stderr, "tarvel-host: %s\n", text.c_str()); }
+  // Host events run as tasks of the loop, never inside the key or click that asked for them: an event
+  // may open a modal dialog.
+  static void Later(std::function<void()> task) { win::RunLoop::Get().PostTask(std::move(task)); }
+  void Quit() {
+    // Open dialogs end first so that their loops return to the outermost one.
+    for (win::WindowHandle w : win::GetTopLevelWindows()) {
+      if (w != session_.Frame().Handle() && win::IsWindowVisible(w)) win::PostMessage(w, win::Msg::Close);
+    }
+    win::RunLoop::Get().PostTask([] { win::RunLoop::Get().Quit(0); });
+  }
+
+  HostSession& session_;
+  std::filesystem::path out_;
+  std::u16string current_;
+  int phones_ = 0;
+  std::size_t statusIndex_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace
+
+int RunInteractive(HostSession& session, const std::filesystem::path& out) {
+  const char* display = std::getenv("DISPLAY");
+  std::string error;
+  auto backend = win::X11Backend::Open(display != nullptr ? display : "", &error);
+  if (backend == nullptr) {
+    std::fprintf(stderr, "tarvel-host: --interactive needs an X11 display: %s\n", error.c_str());
+    return 1;
+  }
+  backend->SetTitle("Tarvel Suite - tarvel-host");
+  const unsigned long windowId = backend->WindowId();
+  win::Screen::Get().SetBackend(std::move(backend));
+
+  InteractiveHost host(session, out);
+  session.Frame().SetStrip(host.Strip());
+  session.LayoutPanel();
+  win::Screen::Get().SetKeyHook([&host](const win::KeyEvent& key) { return host.OnKey(key); });
+  std::printf("tarvel-host: interactive in X11 window 0x%lx (%d x %d)\n", windowId, session.FrameSize().width,
+              session.FrameSize().height);
+  std::printf("tarvel-host: transcript: %s\n", (out / "transcript.jsonl").c_str());
+  std::fflush(stdout);
+  const int code = win::RunLoop::Get().Run();
+  win::Screen::Get().SetKeyHook(nullptr);
+  return code;
+}
+
+}  // namespace tarvel::host

@@ -1,0 +1,235 @@
+#include "ScenarioRunner.h"
+
+#include "module/Commands.h"
+#include "win/RunLoop.h"
+#include "win/Screen.h"
+
+namespace tarvel::host {
+
+namespace clicks {
+
+gfx::Point ReachablePoint(win::WindowHandle window) {
+  const gfx::Rect rect = win::GetWindowRect(window);
+  auto reaches = [&](gfx::Point p, bool childrenCount) {
+    win::WindowHandle hit = win::Screen::Get().WindowFromPoint(p);
+    while (childrenCount && hit != nullptr && hit != window) hit = win::GetParent(hit);
+    return hit == window;
+  };
+  const gfx::Point centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+  constexpr int kGrid = 16;
+  for (bool childrenCount : {false, true}) {
+    if (reaches(centre, childrenCount)) return centre;
+    for (int j = 0; j < kGrid; ++j) {
+      for (int i = 0; i < kGrid; ++i) {
+        const gfx::Point p{rect.x + (2 * i + 1) * rect.width / (2 * kGrid),
+                           rect.y + (2 * j + 1) * rect.height / (2 * kGrid)};
+        if (reaches(p, childrenCount)) return p;
+      }
+    }
+  }
+  return centre;
+}
+
+void ClickAt(gfx::Point screen) {
+  win::Screen& s = win::Screen::Get();
+  s.MouseMove(screen);
+  win::RunLoop::Get().RunUntilIdle();
+  s.MouseDown(screen);
+  win::RunLoop::Get().RunUntilIdle();
+  s.MouseUp(screen);
+  win::RunLoop::Get().RunUntilIdle();
+}
+
+win::WindowHandle TopDialog(win::WindowHandle frame) {
+  const auto windows = win::GetTopLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (*it == frame || !win::IsWindowVisible(*it)) continue;
+    if ((win::GetExStyle(*it) & win::ExStyle::Transparent) != 0) continue;
+    return *it;
+  }
+  return nullptr;
+}
+
+}  // namespace clicks
+
+ScenarioRunner::ScenarioRunner(const Scenario& scenario, HostSession& session, RunOutput& output)
+    : scenario_(scenario), session_(session), output_(output) {}
+
+bool ScenarioRunner::Run() {
+  auto& loop = win::RunLoop::Get();
+  loop.RunUntilIdle();
+  QueueStep(0);
+  loop.RunUntil([this] { return finished_; });
+  loop.RunUntilIdle();
+  session_.Bus().SetStep(0);
+  return error_.empty();
+}
+
+void ScenarioRunner::QueueStep(std::size_t index) {
+  win::RunLoop::Get().PostIdleTask([this, index] { RunStep(index); });
+}
+
+void ScenarioRunner::RunStep(std::size_t index) {
+  if (finished_) return;
+  if (index >= scenario_.steps.size()) {
+    Finish();
+    return;
+  }
+  const Step& step = scenario_.steps[index];
+  // Queued first, so that it runs inside a modal loop this step may open.
+  QueueStep(index + 1);
+  current_ = &step;
+  session_.Bus().SetStep(step.number);
+  if (std::optional<std::string> problem = Execute(step)) {
+    error_ = scenario_.file + ": step " + std::to_string(step.number) + " (" + step.verb + "): " + *problem;
+    Finish();
+  }
+}
+
+std::optional<std::string> ScenarioRunner::Execute(const Step& step) {
+  auto result = std::visit([this](const auto& action) { return Do(action); }, step.action);
+  win::RunLoop::Get().RunUntilIdle();
+  return result;
+}
+
+void ScenarioRunner::Finish() {
+  finished_ = true;
+  // Dialogs still open when the scenario ends are closed, so that their loops return.
+  win::WindowHandle frame = session_.Frame().Handle();
+  for (win::WindowHandle w : win::GetTopLevelWindows()) {
+    if (w != frame && win::IsWindowVisible(w)) win::PostMessage(w, win::Msg::Close);
+  }
+  win::RunLoop::Get().WakeUp();
+}
+
+win::WindowHandle ScenarioRunner::KeyOf(const std::string& device) const {
+  return session_.Bus().DeviceKeyOf(Spec(device).id);
+}
+
+// --- Host commands ---
+
+std::optional<std::string> ScenarioRunner::Do(const BindStep& s) {
+  DeviceInfoBlock& block = session_.Device(Spec(s.device));
+  session_.Bus().UpdateDeviceInfo(2, block, KeyOf(s.device));
+  if (win::WindowHandle key = KeyOf(s.device)) {
+    session_.Panes().SetDeviceName(session_.Bus().ConnectWindowOf(key), block.Spec().name);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const RenameStep& s) {
+  DeviceInfoBlock* block = session_.FindDevice(Spec(s.device).id);
+  if (block == nullptr) return "the phone \"" + s.device + "\" was never bound";
+  DeviceSpec spec = block->Spec();
+  if (s.name) spec.name = *s.name;
+  if (s.secondName) spec.secondName = *s.secondName;
+  if (s.thirdName) spec.thirdName = *s.thirdName;
+  if (s.renameName) spec.renameName = *s.renameName;
+  block->Update(spec);
+  session_.Bus().UpdateDeviceInfo(0, *block, KeyOf(s.device));
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const StatusStep& s) {
+  win::WindowHandle key = KeyOf(s.device);
+  DeviceInfoBlock* block = session_.FindDevice(Spec(s.device).id);
+  // A status names its device by the entry the module bound it to.
+  if (key == nullptr || block == nullptr)
+    return "the phone \"" + s.device + "\" has no entry (bind it first)";
+  session_.Bus().SwitchConnect(s, *block, key);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const WifiCodeStep& s) {
+  session_.Bus().PressWifiButton(s.address, s.number);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const WifiConnectedStep&) {
+  session_.Bus().SendPlain(command::kWifiConnected);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const ConnectViaWifiStep&) {
+  session_.Bus().SendPlain(command::kConnectViaWifi);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const PermissionReplyStep& s) {
+  session_.Bus().PermissionReply(s.statusReply, Spec(s.device).id, s.json);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const LoadCheckStep& s) {
+  session_.Bus().LoadCheck(Spec(s.device).id, s.code, s.replyName);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const ShowStep& s) {
+  const gfx::Rect panel = session_.Frame().PanelRect();
+  session_.Bus().ShowWindow(s.command, session_.Frame().Handle(),
+                            HostRect{panel.x, panel.y, panel.x + panel.width, panel.y + panel.height});
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const ResizeStep& s) {
+  session_.Resize(s.width, s.height);
+  return std::nullopt;
+}
+
+// --- Host actions ---
+
+std::optional<std::string> ScenarioRunner::Do(const WaitStep& s) {
+  win::RunLoop::Get().AdvanceBy(s.ms);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const ClickStep& s) {
+  win::WindowHandle root = session_.Frame().Handle();
+  if (s.root == ClickStep::Root::Dialog) {
+    root = clicks::TopDialog(root);
+    if (root == nullptr) return std::string("no dialog is open");
+  }
+  win::WindowHandle target = root;
+  const char* where = s.root == ClickStep::Root::Dialog ? "the dialog" : "the frame";
+  if (s.controlId) {
+    target = win::FindDescendant(root, *s.controlId);
+    if (target == nullptr) return "no window with id " + std::to_string(*s.controlId) + " in " + where;
+  } else if (s.device) {
+    target = KeyOf(*s.device);
+    if (target == nullptr) return "the phone \"" + *s.device + "\" has no entry";
+  }
+  if (!win::IsWindowVisible(target)) return std::string("the window to click is hidden");
+  gfx::Point screen;
+  if (s.at) {
+    const gfx::Rect client = win::GetClientRect(target);
+    const gfx::Point p{s.at->first < 0 ? client.width + s.at->first : s.at->first,
+                       s.at->second < 0 ? client.height + s.at->second : s.at->second};
+    if (!client.Contains(p))
+      return "the point [" + std::to_string(s.at->first) + ", " + std::to_string(s.at->second) +
+             "] is outside the window";
+    screen = win::ClientToScreen(target, p);
+  } else {
+    screen = clicks::ReachablePoint(target);
+  }
+  clicks::ClickAt(screen);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const ScreenshotStep& s) {
+  win::RunLoop::Get().RunUntilIdle();
+  const std::filesystem::path file = output_.NextShotPath(s.name);
+  win::Screen& screen = win::Screen::Get();
+  const bool written = s.wholeScreen ? screen.WriteScreenshot(file.string())
+                                     : screen.WriteWindowScreenshot(session_.Frame().Handle(), file.string());
+  if (!written) return "cannot write " + file.string();
+  output_.AddShot({file, std::to_string(output_.ShotCount() + 1) + ". " + s.name, s.caption});
+  return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Do(const AnswerStep& s) {
+  session_.Bus().SetRemoveDeviceAnswer(s.removeDevice);
+  return std::nullopt;
+}
+
+}  // namespace tarvel::host

@@ -1,0 +1,110 @@
+#include "Transcript.h"
+
+#include "gfx/Utf.h"
+
+namespace tarvel::host {
+
+TranscriptLine::TranscriptLine() : writer_(buffer_) { writer_.StartObject(); }
+
+void TranscriptLine::Key(const char* key) {
+  if (key != nullptr) writer_.Key(key);
+}
+
+TranscriptLine& TranscriptLine::Add(const char* key, std::string_view utf8) {
+  Key(key);
+  writer_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::Add(const char* key, std::u16string_view text) {
+  return Add(key, std::string_view(gfx::ToUtf8(text)));
+}
+
+TranscriptLine& TranscriptLine::Add(const char* key, const char* utf8OrNull) {
+  if (utf8OrNull == nullptr) return AddNull(key);
+  return Add(key, std::string_view(utf8OrNull));
+}
+
+TranscriptLine& TranscriptLine::Add(const char* key, std::int64_t value) {
+  Key(key);
+  writer_.Int64(value);
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::Add(const char* key, double value) {
+  Key(key);
+  writer_.Double(value);
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::Add(const char* key, bool value) {
+  Key(key);
+  writer_.Bool(value);
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::AddWindow(const char* key, win::WindowHandle window) {
+  if (window == nullptr) return AddNull(key);
+  Key(key);
+  writer_.Uint64(reinterpret_cast<std::uintptr_t>(window));
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::AddNull(const char* key) {
+  Key(key);
+  writer_.Null();
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::AddRect(const char* key, int left, int top, int right, int bottom) {
+  BeginObject(key);
+  Add("left", left).Add("top", top).Add("right", right).Add("bottom", bottom);
+  return End();
+}
+
+TranscriptLine& TranscriptLine::BeginObject(const char* key) {
+  Key(key);
+  writer_.StartObject();
+  openIsList_.push_back(false);
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::BeginList(const char* key) {
+  Key(key);
+  writer_.StartArray();
+  openIsList_.push_back(true);
+  return *this;
+}
+
+TranscriptLine& TranscriptLine::End() {
+  if (openIsList_.empty()) return *this;
+  if (openIsList_.back()) {
+    writer_.EndArray();
+  } else {
+    writer_.EndObject();
+  }
+  openIsList_.pop_back();
+  return *this;
+}
+
+std::string TranscriptLine::Finish() {
+  while (!openIsList_.empty()) End();
+  writer_.EndObject();
+  return buffer_.GetString();
+}
+
+bool Transcript::Open(const std::string& path) {
+  file_.reset(std::fopen(path.c_str(), "w"));
+  return file_ != nullptr;
+}
+
+void Transcript::Write(TranscriptLine& line) {
+  const std::string text = line.Finish();
+  ++count_;
+  if (!file_) return;
+  std::fputs(text.c_str(), file_.get());
+  std::fputc('\n', file_.get());
+  std::fflush(file_.get());
+}
+
+}  // namespace tarvel::host

@@ -1,0 +1,121 @@
+// tarvel-host: the reference host of the device page. See docs/host.md.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AssetPaths.h"
+#include "HostSession.h"
+#include "Interactive.h"
+#include "ModuleLoader.h"
+#include "Options.h"
+#include "RunOutput.h"
+#include "Scenario.h"
+#include "ScenarioRunner.h"
+#include "basic/ZEVUserDefaults.h"
+#include "basic/ZEVUtilityApp.h"
+#include "i18n/Translations.h"
+#include "win/RunLoop.h"
+
+namespace fs = std::filesystem;
+using namespace tarvel::host;
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tarvel-host: %s\n", message.c_str());
+  return 1;
+}
+
+// Points the platform at the theme, settings and catalogue folders; an error text when one is missing.
+std::optional<std::string> UseAssets(const HostOptions& options, const AssetPaths& paths) {
+  const fs::path theme = options.theme.empty() ? paths.theme : fs::path(options.theme);
+  const fs::path settings = options.settings.empty() ? paths.settings : fs::path(options.settings);
+  std::error_code ec;
+  if (!fs::is_directory(theme, ec)) return "no theme folder at " + theme.string();
+  if (!fs::exists(settings / "url.json", ec))
+    return "no url.json in the settings folder " + settings.string();
+  const fs::path catalogue = paths.locale / options.lang / "LC_MESSAGES" / "Tarvel.mo";
+  if (!fs::exists(catalogue, ec))
+    return "no catalogue for the language \"" + options.lang + "\" (" + catalogue.string() + ")";
+  ZEVUtilityApp::SetProductThemesDir(fs::absolute(theme).string());
+  ZEVUserDefaults::SetSettingsFolder(fs::absolute(settings).string());
+  Translations::SetCatalogueFolder(fs::absolute(paths.locale).string());
+  Translations::SetLanguage(options.lang);
+  return std::nullopt;
+}
+
+int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFunction registerModule) {
+  const std::string file =
+      options.scenario.empty() ? (paths.scenarios / "usb.json").string() : options.scenario;
+  auto loaded = LoadScenario(file);
+  if (auto* problem = std::get_if<std::string>(&loaded)) return Fail(*problem);
+  Scenario& scenario = std::get<Scenario>(loaded);
+  if (scenario.title.empty()) scenario.title = fs::path(file).stem().string();
+
+  const fs::path out =
+      options.out.empty() ? fs::path("tarvel-output") / fs::path(file).stem() : fs::path(options.out);
+  RunOutput output(out);
+  std::string error;
+  if (!output.Prepare(&error)) return Fail(error);
+  Transcript transcript;
+  if (!transcript.Open(output.TranscriptPath().string()))
+    return Fail("cannot write " + output.TranscriptPath().string());
+
+  win::RunLoop::Get().UseVirtualClock();
+  HostSession session(transcript, options.scale);
+  for (const std::string& missing : session.Bus().LoadHostImages()) {
+    std::fprintf(stderr, "tarvel-host: warning: theme image %s is missing\n", missing.c_str());
+  }
+  if (!session.Start(registerModule, &error)) {
+    return Fail(error + "; partial output in " + output.MarkFailed().string());
+  }
+  ScenarioRunner runner(scenario, session, output);
+  if (!runner.Run()) {
+    const fs::path failed = output.MarkFailed();
+    return Fail(runner.Error() + "\ntarvel-host: the run failed; its partial output is in " +
+                failed.string());
+  }
+  if (!output.Commit(scenario.title, &error)) return Fail(error);
+  const fs::path dir = output.Out();
+  std::printf("tarvel-host: played %s (%zu steps, %lld records)\n", file.c_str(), scenario.steps.size(),
+              static_cast<long long>(transcript.Count()));
+  std::printf("  screenshots:   %s/ (%d PNG files)\n", dir.c_str(), output.ShotCount());
+  std::printf("  contact sheet: %s\n", output.ContactSheetPath().c_str());
+  std::printf("  transcript:    %s\n", (dir / "transcript.jsonl").c_str());
+  return 0;
+}
+
+int Interactive(const HostOptions& options, RegisterFunction registerModule) {
+  const fs::path out =
+      options.out.empty() ? fs::path("tarvel-output") / "interactive" : fs::path(options.out);
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  Transcript transcript;
+  if (!transcript.Open((out / "transcript.jsonl").string())) return Fail("cannot write into " + out.string());
+  win::RunLoop::Get().UseRealClock();
+  HostSession session(transcript, options.scale);
+  session.Bus().LoadHostImages();
+  std::string error;
+  if (!session.Start(registerModule, &error)) return Fail(error);
+  return RunInteractive(session, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* problem = std::get_if<std::string>(&parsed)) return Fail(*problem);
+  const HostOptions& options = std::get<HostOptions>(parsed);
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  const AssetPaths paths = FindAssets(ExecutableDir());
+  if (auto problem = UseAssets(options, paths)) return Fail(*problem);
+  std::string error;
+  RegisterFunction registerModule = LoadModule(paths.module.string(), &error);
+  if (registerModule == nullptr) return Fail(error);
+  return options.interactive ? Interactive(options, registerModule)
+                             : PlayScenario(options, paths, registerModule);
+}
