@@ -5,27 +5,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <vector>
-
+#include "BenchSupport.h"
 #include "connect/ConnectWindow.h"
 #include "gfx/Bitmap.h"
-#include "gfx/Canvas.h"
 #include "module/HostAbi.h"
 #include "support/FakeHost.h"
 #include "win/RunLoop.h"
-#include "win/Screen.h"
 #include "win/Window.h"
 
 namespace {
 
 using tarvel::CommandRequest;
 using tarvel::ConnectWindow;
+using tarvel::bench::kPageHeight;
+using tarvel::bench::kPageWidth;
 
-constexpr int kWidth = 1280, kHeight = 800;
-
-const char* const kImages[] = {
+const std::vector<const char*> kImages = {
     "connect\\connect-home.png",
     "connect\\connect-process-enable.png",
     "connect\\connect-process-disable.png",
@@ -42,39 +37,23 @@ const char* const kImages[] = {
     "super-toolkit\\restore.png",
 };
 
-class Frame : public win::Window {};
-
 // A FakeHost with the generated theme (plain images where it is missing) and one connection window
 // filling a 1280 x 800 top-level window; made once per process.
 struct Bench {
   tarvel::test::FakeHost host;
-  std::vector<std::unique_ptr<gfx::Bitmap>> images;
-  Frame frame;
+  tarvel::bench::ThemeImages images{host.Images(), kImages};
+  tarvel::bench::WhiteFrame frame;
   ConnectWindow window;
   tarvel::test::HostDeviceInfo info;
 
   Bench() {
-    win::RunLoop::Get().UseVirtualClock();
-    win::Screen::Get().SetSize({kWidth, kHeight});
+    tarvel::bench::UseHeadlessScreen();
     host.Register();
-    const auto theme =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets/theme";
-    for (const char* key : kImages) {
-      std::string relative = key;
-      for (char& c : relative) c = c == '\\' ? '/' : c;
-      auto image = gfx::Bitmap::FromFile((theme / relative).string());
-      if (!image) {
-        image = std::make_unique<gfx::Bitmap>(gfx::Size{120, 120}, 4, 80);
-        for (int i = 0; i < 4; ++i) gfx::Canvas(image->Frame(i)).Clear(gfx::Colour::FromArgb(0xFF3A8FD8));
-      }
-      host.Images()[key] = image.get();
-      images.push_back(std::move(image));
-    }
     info.SetDeviceId(u"bench-device").SetVendorKey("04e8");
-    frame.SetOpaque(true);
-    frame.Create(nullptr, win::Rect{0, 0, kWidth, kHeight}, u"", win::Style::Popup | win::Style::Visible);
+    frame.Create(nullptr, win::Rect{0, 0, kPageWidth, kPageHeight}, u"",
+                 win::Style::Popup | win::Style::Visible);
     window.SetDeviceKey(frame.Handle());
-    window.CreateHidden(frame.Handle(), win::Rect{0, 0, kWidth, kHeight});
+    window.CreateHidden(frame.Handle(), win::Rect{0, 0, kPageWidth, kPageHeight});
     window.ShowWindow(true);
     win::RunLoop::Get().RunUntilIdle();
   }
@@ -97,21 +76,7 @@ Bench& TheBench() {
   return *bench;
 }
 
-void BM_Floor_FillAndCopy(benchmark::State& state) {
-  gfx::Surface surface(kWidth, kHeight);
-  gfx::Surface screen(kWidth, kHeight);
-  for (auto _ : state) {
-    {
-      gfx::Canvas canvas(surface);
-      canvas.FillRect(win::Rect{0, 0, kWidth, kHeight}, gfx::Colour::FromGdi(0xFFFFFF));
-    }
-    {
-      gfx::Canvas canvas(screen);
-      canvas.DrawSurface(surface, gfx::Point{0, 0}, std::nullopt, true);
-    }
-    benchmark::DoNotOptimize(screen.Data());
-  }
-}
+void BM_Floor_FillAndCopy(benchmark::State& state) { tarvel::bench::FillAndCopyFloor(state); }
 BENCHMARK(BM_Floor_FillAndCopy)->Unit(benchmark::kMicrosecond);
 
 // Each record changes the section (Connecting and ConnectFailed by turns), so the whole window repaints.

@@ -6,17 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
-#include "gfx/Canvas.h"
 #include "i18n/Translations.h"
 #include "module/Module.h"
 #include "panel/DevicePanel.h"
@@ -27,44 +21,24 @@
 
 namespace {
 
+using tarvel::bench::ResidentMiB;
 using tarvel::test::FakeHost;
 using tarvel::test::HostDeviceInfo;
-
-const std::filesystem::path kBuildDir =
-    std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-const std::filesystem::path kSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path();
-
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-class Frame : public win::Window {
- protected:
-  bool ProcessMessage(const win::Message& m, win::Result& result) override {
-    if (m.id != win::Msg::Paint) return false;
-    win::PaintScope scope(Handle());
-    scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
-    return win::Handled(result, 0);
-  }
-};
 
 // One host and one page for the process: the module keeps its panel until it is unloaded.
 struct Page {
   Page() {
     win::RunLoop::Get().UseVirtualClock();
-    ZEVUtilityApp::SetProductThemesDir((kBuildDir / "assets/theme").string());
-    ZEVUserDefaults::SetSettingsFolder((kSourceDir / "assets/settings").string());
-    Translations::SetCatalogueFolder((kBuildDir / "assets/locale").string());
+    ZEVUtilityApp::SetProductThemesDir((tarvel::test::BuildDir() / "assets/theme").string());
+    ZEVUserDefaults::SetSettingsFolder((tarvel::test::SourceDir() / "assets/settings").string());
+    Translations::SetCatalogueFolder((tarvel::test::BuildDir() / "assets/locale").string());
     Translations::SetLanguage("en");
-    frame.Create(nullptr, win::Rect{0, 0, 1280, 800}, u"", win::Style::Popup | win::Style::Visible);
+    frame.Create(nullptr, win::Rect::FromSize(tarvel::bench::kPageSize), u"",
+                 win::Style::Popup | win::Style::Visible);
     host.Register();
   }
   FakeHost host;
-  Frame frame;
+  tarvel::bench::WhiteFrame frame;
 };
 
 Page& ThePage() {

@@ -1,0 +1,104 @@
+#pragma once
+
+// What the benchmark programs share: the headless page on the virtual clock, the floor every paint is
+// measured against (a bare fill of a surface plus its copy to the screen), a plain host frame, the
+// generated theme images and the process's resident memory.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/Bitmap.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "support/TestPaths.h"
+#include "win/RunLoop.h"
+#include "win/Screen.h"
+#include "win/Window.h"
+
+namespace tarvel::bench {
+
+// The device page's size in the host's window.
+inline constexpr int kPageWidth = 1280;
+inline constexpr int kPageHeight = 800;
+inline constexpr gfx::Size kPageSize{kPageWidth, kPageHeight};
+
+// The virtual clock and a headless screen of the given size, before any window is made.
+inline void UseHeadlessScreen(gfx::Size screen = kPageSize) {
+  win::RunLoop::Get().UseVirtualClock();
+  win::Screen::Get().SetSize(screen);
+}
+
+// The floor: fill a surface of the given size and copy it to a screen surface of the same size.
+inline void FillAndCopyFloor(benchmark::State& state, gfx::Size size = kPageSize) {
+  gfx::Surface surface(size);
+  gfx::Surface screen(size);
+  for (auto _ : state) {
+    {
+      gfx::Canvas canvas(surface);
+      canvas.FillRect(gfx::Rect::FromSize(size), gfx::Colour::FromGdi(0xFFFFFF));
+    }
+    {
+      gfx::Canvas canvas(screen);
+      canvas.DrawSurface(surface, gfx::Point{0, 0}, std::nullopt, true);
+    }
+    benchmark::DoNotOptimize(screen.Data());
+  }
+}
+
+// A top-level window that paints its client area white: the host's frame that the module's windows
+// sit in. Opaque, as it fills what it paints.
+class WhiteFrame : public win::Window {
+ public:
+  WhiteFrame() { SetOpaque(true); }
+
+ protected:
+  bool ProcessMessage(const win::Message& m, win::Result& result) override {
+    if (m.id != win::Msg::Paint) return false;
+    win::PaintScope scope(Handle());
+    scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
+    return win::Handled(result, 0);
+  }
+};
+
+// The generated theme's images of the build tree, put into a host's image table under their theme
+// paths ("connect\\phone.png") and kept for the process. A path the build has not drawn gets a plain
+// stand-in of four 80 ms frames, so a benchmark still runs on a partial theme.
+class ThemeImages {
+ public:
+  ThemeImages(std::map<std::string, gfx::Bitmap*>& table, const std::vector<const char*>& paths) {
+    const auto theme = test::BuildDir() / "assets/theme";
+    for (const char* path : paths) {
+      std::string relative = path;
+      for (char& c : relative) c = c == '\\' ? '/' : c;
+      auto image = gfx::Bitmap::FromFile((theme / relative).string());
+      if (!image) {
+        image = std::make_unique<gfx::Bitmap>(gfx::Size{120, 120}, 4, 80);
+        for (int i = 0; i < 4; ++i) gfx::Canvas(image->Frame(i)).Clear(gfx::Colour::FromArgb(0xFF3A8FD8));
+      }
+      table[path] = image.get();
+      images_.push_back(std::move(image));
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<gfx::Bitmap>> images_;
+};
+
+// The process's resident memory in MiB (/proc/self/statm).
+inline double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace tarvel::bench
