@@ -191,6 +191,96 @@ void BM_Part_CompositionOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_Part_CompositionOnly)->Unit(benchmark::kMicrosecond);
 
+// --- Many hidden windows -----------------------------------------------------------------------------
+// The device panel at its limit: 1 001 device entries, each with a hidden connection pane full of
+// controls (two of them tool buttons, each owning a hidden top-most tooltip popup), beside the one pane
+// that shows. What the user does should cost what is visible or invalid, not what is hidden.
+
+constexpr int kHiddenPanes = 1001, kControlsPerPane = 30;
+
+class Plain : public win::Window {
+ protected:
+  bool ProcessMessage(const win::Message& m, win::Result& result) override {
+    if (m.id == win::Msg::EraseBackground) return win::Handled(result, 1);
+    if (m.id == win::Msg::Timer) return win::Handled(result, 0);
+    if (m.id != win::Msg::Paint) return false;
+    win::PaintScope paint(*this);
+    paint.Canvas().FillRect(paint.ClientRect(), gfx::Colour::FromGdi(0xFFFFFF));
+    return win::Handled(result, 0);
+  }
+};
+
+struct ManyHiddenTree {
+  Plain panel;
+  Plain visiblePane;
+  std::vector<std::unique_ptr<Plain>> windows;  // the hidden panes, their controls and tooltips
+
+  ManyHiddenTree() {
+    TheTree();  // the same clock and screen as the other benchmarks
+    panel.SetOpaque(true);
+    visiblePane.SetOpaque(true);
+    panel.Create(nullptr, win::Rect{0, 0, kWidth, kHeight}, u"many",
+                 win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
+    const win::Rect paneRect{0, kBar, kWidth, kHeight - kBar};
+    for (int i = 0; i < kHiddenPanes; ++i) {
+      auto pane = std::make_unique<Plain>();
+      pane->Create(panel, paneRect, u"", win::Style::StandardChild, 0, 7000 + i);
+      const win::WindowHandle paneHandle = *pane;
+      windows.push_back(std::move(pane));
+      for (int c = 0; c < kControlsPerPane; ++c) {
+        auto control = std::make_unique<Plain>();
+        control->Create(paneHandle, win::Rect{20 + (c % 6) * 200, 20 + (c / 6) * 100, 180, 80}, u"",
+                        win::Style::StandardChild | win::Style::Visible, 0, 100 + c);
+        const win::WindowHandle owner = *control;
+        windows.push_back(std::move(control));
+        if (c < 2) {
+          auto tooltip = std::make_unique<Plain>();
+          tooltip->Create(owner, win::Rect{}, u"", win::Style::Popup,
+                          win::ExStyle::TopMost | win::ExStyle::Transparent);
+          windows.push_back(std::move(tooltip));
+        }
+      }
+    }
+    visiblePane.Create(panel, paneRect, u"", win::Style::StandardChild | win::Style::Visible);
+    visiblePane.SetTimer(1, 10);
+    win::RunLoop::Get().RunUntilIdle();
+  }
+};
+
+ManyHiddenTree& TheManyHiddenTree() {
+  static ManyHiddenTree* tree = new ManyHiddenTree();
+  return *tree;
+}
+
+// A click on the visible pane: hit-testing and the button messages, then the loop until idle.
+void BM_ManyHidden_Click(benchmark::State& state) {
+  TheManyHiddenTree();
+  const gfx::Point at{640, 400};
+  for (auto _ : state) {
+    win::Screen::Get().MouseDown(at);
+    win::Screen::Get().MouseUp(at);
+    win::RunLoop::Get().RunUntilIdle();
+  }
+}
+BENCHMARK(BM_ManyHidden_Click)->Unit(benchmark::kMicrosecond);
+
+// A 100 x 100 invalid rectangle of the visible pane, painted and composed.
+void BM_ManyHidden_Repaint100x100(benchmark::State& state) {
+  ManyHiddenTree& tree = TheManyHiddenTree();
+  for (auto _ : state) {
+    tree.visiblePane.InvalidateRect(win::Rect{600, 300, 100, 100}, false);
+    win::RunLoop::Get().RunUntilIdle();
+  }
+}
+BENCHMARK(BM_ManyHidden_Repaint100x100)->Unit(benchmark::kMicrosecond);
+
+// One tick of the visible pane's 10 ms timer (its handler does nothing) on the virtual clock.
+void BM_ManyHidden_TimerTick(benchmark::State& state) {
+  TheManyHiddenTree();
+  for (auto _ : state) win::RunLoop::Get().AdvanceBy(10);
+}
+BENCHMARK(BM_ManyHidden_TimerTick)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
