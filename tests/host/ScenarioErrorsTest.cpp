@@ -1,0 +1,132 @@
+// A bad scenario stops the run with a message naming the file, the step and the problem, a non-zero
+// exit, and no output folder passed off as a run.
+#include <gtest/gtest.h>
+
+#include "HostProcess.h"
+
+namespace tarvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadScenario {
+  const char* what;
+  const char* json;
+  const char* message;  // expected in the error, after the file name
+};
+
+const char* const kDevices = R"("devices": {"p": {"id": "SERIAL1", "name": "Phone"}})";
+
+std::string WithSteps(const std::string& steps) {
+  return std::string("{") + kDevices + R"(, "steps": [)" + steps + "]}";
+}
+
+TEST(ScenarioErrors, EachProblemIsNamedWithItsStep) {
+  const BadScenario cases[] = {
+      {"unknown command", R"({"do": "bind", "device": "p"}, {"do": "explode"})",
+       "step 2 (explode): unknown command \"explode\""},
+      {"missing field", R"({"do": "bind", "device": "p"}, {"do": "status", "device": "p"})",
+       "step 2 (status): missing field \"code\""},
+      {"bad value", R"({"do": "status", "device": "p", "code": 24})",
+       "step 1 (status): field \"code\" must be from 0 to 23, got 24"},
+      {"wrong type", R"({"do": "wait", "ms": "soon"})", "step 1 (wait): field \"ms\" must be an integer"},
+      {"unknown field", R"({"do": "wait", "ms": 5, "seconds": 1})",
+       "step 1 (wait): unknown field \"seconds\""},
+      {"unknown device", R"({"do": "bind", "device": "q"})",
+       "step 1 (bind): no device \"q\" under \"devices\""},
+      {"no verb", R"({"device": "p"})", "step 1: missing field \"do\""},
+      {"text with the wrong code", R"({"do": "status", "device": "p", "code": 3, "copyText": "x"})",
+       "step 1 (status): \"copyText\" goes with code 14"},
+      {"bad file name", R"({"do": "screenshot", "name": "../up"})",
+       "step 1 (screenshot): field \"name\" may hold only"},
+      {"click without target", R"({"do": "click"})",
+       "step 1 (click): a click needs \"id\", \"device\" or \"at\""},
+  };
+  const fs::path work = TempFolder("errors");
+  for (const BadScenario& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = work / "bad.json";
+    WriteText(file, WithSteps(c.json));
+    const fs::path out = work / "out";
+    const ProcessResult r = RunHost({"--scenario", file.string(), "--out", out.string()}, work);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(file.string() + ": " + c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(work / "out.failed"));
+  }
+}
+
+TEST(ScenarioErrors, FileProblemsAreNamed) {
+  const fs::path work = TempFolder("file-errors");
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"{\"steps\": [\n  {\"do\": \"wait\" \"ms\": 1}]}", "not valid JSON at line 2, column 17"},
+      {"[]", "the scenario must be a JSON object"},
+      {"{\"steps\": []}", "the scenario has no steps"},
+      {"{\"title\": \"t\"}", "missing field \"steps\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteText(work / "bad.json", c.text);
+    const ProcessResult r =
+        RunHost({"--scenario", (work / "bad.json").string(), "--out", (work / "out").string()}, work);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("bad.json: " + std::string(c.message)), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(work / "out"));
+  }
+  const ProcessResult missing = RunHost({"--scenario", (work / "none.json").string()}, work);
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.err.find("none.json: cannot read the scenario file"), std::string::npos) << missing.err;
+}
+
+// A step that cannot be done while running (a window that is not there) fails the run: the output
+// folder is not made, and what was written is kept apart as "<out>.failed".
+TEST(ScenarioErrors, AFailedRunLeavesNoOutputFolder) {
+  const fs::path work = TempFolder("run-fails");
+  WriteText(work / "s.json", WithSteps(R"({"do": "screenshot", "name": "first"}, {"do": "click", "id": 4242},
+                                          {"do": "screenshot", "name": "never"})"));
+  fs::create_directories(work / "out");
+  WriteText(work / "out" / "transcript.jsonl", "{}\n");  // an earlier run's output stays untouched
+  const ProcessResult r =
+      RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "out").string()}, work);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find("s.json: step 2 (click): no window with id 4242 in the frame"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadText(work / "out" / "transcript.jsonl"), "{}\n");
+  EXPECT_TRUE(fs::exists(work / "out.failed" / "01-first.png"));
+  EXPECT_FALSE(fs::exists(work / "out.failed" / "02-never.png"));
+  EXPECT_FALSE(fs::exists(work / "out.failed" / "contact-sheet.png"));
+}
+
+TEST(HostOptions, HelpAndBadOptions) {
+  const fs::path work = TempFolder("options");
+  const ProcessResult help = RunHost({"--help"}, work);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option :
+       {"--scenario", "--out", "--scale", "--lang", "--theme", "--settings", "--interactive"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--scale", "9"}, "--scale: expected a number from 0.5 to 3, got 9"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"--lang", "../de"}, "--lang: not a language name"},
+      {{"--lang", "xx"}, "no catalogue for the language \"xx\""},
+      {{"--theme", "/nonexistent-theme"}, "no theme folder at /nonexistent-theme"},
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ProcessResult r = RunHost(c.args, work);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(work / "tarvel-output"));
+}
+
+}  // namespace
+}  // namespace tarvel::test
