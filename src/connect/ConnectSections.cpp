@@ -50,6 +50,35 @@ void ConnectWindow::RunHandler(ConnectSection section, bool show) {
 
 // --- Shared steps ---
 
+// The host fills the left column only while Home is shown; the tool buttons belong to Home.
+void ConnectWindow::ShowHome(bool show) {
+  SendShowSection(show);
+  ShowToolButtons(show);
+}
+
+void ConnectWindow::Animate(AnimationStep animation) {
+  switch (animation) {
+    case AnimationStep::Keep: return;
+    case AnimationStep::Start: SetTimer(kAnimationTimer, kFirstAnimationDelayMs); return;
+    case AnimationStep::Stop: KillTimer(kAnimationTimer); return;
+  }
+}
+
+// Every section but the USB-debugging guide hides the guide's extras on entering.
+void ConnectWindow::EnterSection(AnimationStep animation) {
+  ShowGuideExtras(false);
+  Animate(animation);
+  Invalidate();
+}
+
+void ConnectWindow::EnterSectionAndLayOut(AnimationStep animation, const char* mainButtonText) {
+  ShowGuideExtras(false);
+  Animate(animation);
+  if (mainButtonText != nullptr) EnableMainButton(mainButtonText);
+  LayoutControls();
+  Invalidate();
+}
+
 void ConnectWindow::ShowToolButtons(bool show) {
   for (ToolButton* tool : {controls_->backupTool.get(), controls_->restoreTool.get()}) {
     if (tool != nullptr) tool->ShowWindow(show);
@@ -85,26 +114,19 @@ void ConnectWindow::RequestSolution() {
 // --- Handlers ---
 
 void ConnectWindow::HomeHandler(bool show) {
-  SendShowSection(show);
-  ShowToolButtons(show);
-  if (!show) return;
-  ShowGuideExtras(false);
-  Invalidate();
+  ShowHome(show);
+  if (show) EnterSection(AnimationStep::Keep);
 }
 
 void ConnectWindow::ConnectingHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
-  if (!show) return;
-  ShowGuideExtras(false);
-  SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
-  Invalidate();
+  ShowHome(false);
+  if (show) EnterSection(AnimationStep::Start);
 }
 
+// The one section that shows the guide: its switches are placed and shown by the layout.
 void ConnectWindow::UsbDebuggingHandler(bool show) {
   Controls& c = *controls_;
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   c.mainButton.ShowWindow(show);
   c.faqLink.ShowWindow(show);
   c.brandCombo.ShowWindow(show);
@@ -126,93 +148,62 @@ void ConnectWindow::UsbDebuggingHandler(bool show) {
 void ConnectWindow::MtpNoticeHandler(bool /*show*/) {}
 
 void ConnectWindow::AuthorizeHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   controls_->mainButton.ShowWindow(show);
   if (!show) return;
-  ShowGuideExtras(false);
-  KillTimer(kAnimationTimer);
   KillTimer(kMainButtonTimer);
-  EnableMainButton("Show Again");
-  LayoutControls();
-  Invalidate();
+  EnterSectionAndLayOut(AnimationStep::Stop, "Show Again");
 }
 
 // DriverDownloading and DriverDownloadStopped.
 void ConnectWindow::DriverDownloadHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   controls_->mainButton.ShowWindow(show);
   if (!show) return;
-  ShowGuideExtras(false);
   KillTimer(kMainButtonTimer);
   if (section_ == DriverDownloading) {
-    EnableMainButton("cancel");
-    SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
+    EnterSectionAndLayOut(AnimationStep::Start, "cancel");
   } else {
-    EnableMainButton("Retry");
-    KillTimer(kAnimationTimer);
+    EnterSectionAndLayOut(AnimationStep::Stop, "Retry");
   }
-  LayoutControls();
-  Invalidate();
 }
 
 void ConnectWindow::DriverDownloadFailedHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   controls_->mainButton.ShowWindow(false);
   if (!show) return;
-  ShowGuideExtras(false);
-  KillTimer(kAnimationTimer);
   KillTimer(kMainButtonTimer);
-  LayoutControls();
-  Invalidate();
+  EnterSectionAndLayOut(AnimationStep::Stop);
 }
 
 void ConnectWindow::DriverInstallFailedHandler(bool show) {
   Controls& c = *controls_;
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   c.mainButton.ShowWindow(show);
   c.copyButton.ShowWindow(show);
   ShowLink(kDriverFailureLinkId, show);
   if (!show) return;
-  ShowGuideExtras(false);
-  KillTimer(kAnimationTimer);
   c.copyButton.EnableWindow(true);
-  EnableMainButton("Retry");
-  LayoutControls();
-  Invalidate();
+  EnterSectionAndLayOut(AnimationStep::Stop, "Retry");
 }
 
 void ConnectWindow::DriverInstallingHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   controls_->mainButton.ShowWindow(false);
-  if (!show) return;
-  ShowGuideExtras(false);
-  SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
-  LayoutControls();
-  Invalidate();
+  if (show) EnterSectionAndLayOut(AnimationStep::Start);
 }
 
 void ConnectWindow::ConnectFailedHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   controls_->mainButton.ShowWindow(show);
   for (int id : {kUsbDebugLinkId, kHelpLinkId, kWifiLinkId}) ShowLink(id, show);
   if (!show) return;
-  ShowGuideExtras(false);
-  KillTimer(kAnimationTimer);
-  EnableMainButton("Retry");
   requestingType_ = -1;
-  LayoutControls();
-  Invalidate();
+  EnterSectionAndLayOut(AnimationStep::Stop, "Retry");
 }
 
 void ConnectWindow::ConnectedHandler(bool show) {
-  SendShowSection(false);
-  ShowToolButtons(false);
+  ShowHome(false);
   controls_->mainButton.ShowWindow(show);
   controls_->detailButton.ShowWindow(show);
   if (!show) return;
@@ -227,9 +218,7 @@ void ConnectWindow::ConnectedHandler(bool show) {
 
 void ConnectWindow::DeviceManagerHandler(bool show) {
   if (!show) return;
-  ShowGuideExtras(false);
-  KillTimer(kAnimationTimer);
-  Invalidate();
+  EnterSection(AnimationStep::Stop);
   CommandRequest request = NewRequest(command::kShowManager);
   request.window = Handle();
   SendCommand(request);

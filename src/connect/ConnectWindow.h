@@ -154,6 +154,13 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   void RunHandler(ConnectSection section, bool show);
 
   // Steps shared by the handlers.
+  enum class AnimationStep { Keep, Start, Stop };
+  void ShowHome(bool show);
+  void Animate(AnimationStep animation);
+  // Entering a section: the guide's extras hidden, the animation timer started or stopped, a full
+  // repaint; with the layout, also the main button's text (when given) and the shared controls placed.
+  void EnterSection(AnimationStep animation);
+  void EnterSectionAndLayOut(AnimationStep animation, const char* mainButtonText = nullptr);
   void ShowToolButtons(bool show);
   void ShowGuideExtras(bool show);
   void ShowLink(int id, bool show);
