@@ -6,6 +6,7 @@
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindowParts.h"
 #include "connect/LinkMarkup.h"
+#include "controls/ControlColours.h"
 #include "controls/ToolButton.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Text.h"
@@ -46,9 +47,8 @@ bool ConnectWindow::ProcessMessage(const win::Message& m, win::Result& result) {
     case win::Msg::CtlColorStatic:
     case win::Msg::CtlColorButton: return win::Handled(result, OnControlColour(m));
     case win::Msg::CtlColorEdit:
-      m.Colours()->background = kWhite;
       m.Colours()->font = resources_->font16;
-      return win::Handled(result, win::Brush::White());
+      return win::Handled(result, OnWhite(*m.Colours()));
     case win::Msg::Notify: return OnNotify(m, result);
     case win::Msg::Command: return OnCommand(m, result);
     case win::Msg::Timer: OnTimer(m.TimerId()); return win::Handled(result, 0);
@@ -69,33 +69,50 @@ win::Result ConnectWindow::OnCreate() {
 
 void ConnectWindow::LoadResources() {
   Resources& r = *resources_;
-  r.font14 = GetFont("font:14:normal");
-  r.font15 = GetFont("font:15:normal");
-  r.font16 = GetFont("font:16:normal");
-  r.font16Bold = GetFont("font:16:bold");
-  r.font17Bold = GetFont("font:17:bold");
-  r.font18Bold = GetFont("font:18:bold");
-  r.plus15Bold = GetGdiplusFont("font:gdiplus:15:bold");
-  r.plus16Bold = GetGdiplusFont("font:gdiplus:16:bold");
+  using FontLookUp = gfx::Font* (*)(const char* key);
+  const struct {
+    const gfx::Font* Resources::*font;
+    FontLookUp lookUp;
+    const char* key;
+  } fonts[] = {
+      {&Resources::font14, GetFont, "font:14:normal"},
+      {&Resources::font15, GetFont, "font:15:normal"},
+      {&Resources::font16, GetFont, "font:16:normal"},
+      {&Resources::font16Bold, GetFont, "font:16:bold"},
+      {&Resources::font17Bold, GetFont, "font:17:bold"},
+      {&Resources::font18Bold, GetFont, "font:18:bold"},
+      {&Resources::plus15Bold, GetGdiplusFont, "font:gdiplus:15:bold"},
+      {&Resources::plus16Bold, GetGdiplusFont, "font:gdiplus:16:bold"},
+  };
+  for (const auto& font : fonts) r.*font.font = font.lookUp(font.key);
 
-  r.titleBackground = gfx::Colour::FromGdi(GetColour("color:title:background"));
-  r.buttonNormal = gfx::Colour::FromGdi(GetColour("color:common:button:normal"));
-  r.buttonPressed = gfx::Colour::FromGdi(GetColour("color:common:button:pressed"));
-  r.toolboxClick = gfx::Colour::FromGdi(GetColour("color:toolbox:click:background"));
+  const std::pair<gfx::Colour Resources::*, const char*> colours[] = {
+      {&Resources::titleBackground, "color:title:background"},
+      {&Resources::buttonNormal, "color:common:button:normal"},
+      {&Resources::buttonPressed, "color:common:button:pressed"},
+      {&Resources::toolboxClick, "color:toolbox:click:background"},
+  };
+  for (const auto& [colour, key] : colours) r.*colour = GetGdiColour(key);
 
-  r.home = TableImage("connect\\connect-home.png");
-  r.stepLit = TableImage("connect\\connect-process-enable.png");
-  r.stepDark = TableImage("connect\\connect-process-disable.png");
-  r.phone = TableImage("connect\\phone.png");
-  r.computer = TableImage("connect\\computer.png");
-  r.broken = TableImage("connect\\connect-break.png");
-  r.downloadFailed = TableImage("connect\\download-failed.png");
-  r.driverWarning = TableImage("connect\\deriver-verify.png");
-  r.detailNormal = TableImage("connect\\detail-normal.png");
-  r.detailPressed = TableImage("connect\\detail-pressed.png");
-  r.connecting.bitmap = TableImage("connect\\connect-animation.gif");
-  r.downloading.bitmap = TableImage("connect\\downloading-driver.gif");
-  for (Animation* animation : {&r.connecting, &r.downloading}) {
+  const std::pair<gfx::Bitmap * Resources::*, const char*> images[] = {
+      {&Resources::home, "connect\\connect-home.png"},
+      {&Resources::stepLit, "connect\\connect-process-enable.png"},
+      {&Resources::stepDark, "connect\\connect-process-disable.png"},
+      {&Resources::phone, "connect\\phone.png"},
+      {&Resources::computer, "connect\\computer.png"},
+      {&Resources::broken, "connect\\connect-break.png"},
+      {&Resources::downloadFailed, "connect\\download-failed.png"},
+      {&Resources::driverWarning, "connect\\deriver-verify.png"},
+      {&Resources::detailNormal, "connect\\detail-normal.png"},
+      {&Resources::detailPressed, "connect\\detail-pressed.png"},
+  };
+  for (const auto& [image, path] : images) r.*image = TableImage(path);
+  const std::pair<Animation*, const char*> animations[] = {
+      {&r.connecting, "connect\\connect-animation.gif"},
+      {&r.downloading, "connect\\downloading-driver.gif"},
+  };
+  for (const auto& [animation, path] : animations) {
+    animation->bitmap = TableImage(path);
     if (animation->bitmap != nullptr) view::Utils::StoreGifInternal(*animation->bitmap, animation->delays);
   }
 
@@ -120,24 +137,25 @@ void ConnectWindow::CreateControls() {
   Controls& c = *controls_;
   const win::WindowHandle self = Handle();
 
-  c.mainButton.SetDpiScale(g_dpiScale);
-  c.mainButton.CreateButton(self, r.plus16Bold, kMainButtonId);
-  c.mainButton.SetHMargin(Scaled(24));
-  c.mainButton.SetVMargin(Scaled(7));
-  c.mainButton.SetRadio(false);
-  c.mainButton.SetRoundRect(true);
+  struct TextButton {
+    view::SwitchButton& button;
+    int id;
+    int hMargin;
+    int vMargin;
+    const char* text;
+  };
+  for (const TextButton& text : {TextButton{c.mainButton, kMainButtonId, 24, 7, "cancel"},
+                                 TextButton{c.copyButton, kCopyButtonId, 20, 8, "Copy"}}) {
+    text.button.SetDpiScale(g_dpiScale);
+    text.button.CreateButton(self, r.plus16Bold, text.id);
+    text.button.SetHMargin(Scaled(text.hMargin));
+    text.button.SetVMargin(Scaled(text.vMargin));
+    text.button.SetRadio(false);
+    text.button.SetRoundRect(true);
+    text.button.Init(0, 0, Translate(text.text), r.buttonNormal, kWhite, r.buttonPressed, kWhite);
+    text.button.ShowWindow(false);
+  }
   c.mainButton.SetBackgroundColor(kWhite);
-  c.mainButton.Init(0, 0, Translate("cancel"), r.buttonNormal, kWhite, r.buttonPressed, kWhite);
-  c.mainButton.ShowWindow(false);
-
-  c.copyButton.SetDpiScale(g_dpiScale);
-  c.copyButton.CreateButton(self, r.plus16Bold, kCopyButtonId);
-  c.copyButton.SetHMargin(Scaled(20));
-  c.copyButton.SetVMargin(Scaled(8));
-  c.copyButton.SetRadio(false);
-  c.copyButton.SetRoundRect(true);
-  c.copyButton.Init(0, 0, Translate("Copy"), r.buttonNormal, kWhite, r.buttonPressed, kWhite);
-  c.copyButton.ShowWindow(false);
 
   struct Arrow {
     view::ImgButton& button;
@@ -352,24 +370,16 @@ void ConnectWindow::OnAnimationTick() {
   InvalidateRect(AnimationRect(), false);
 }
 
-win::Result ConnectWindow::OnControlColour(const win::Message& m) {
-  win::ControlColours* colours = m.Colours();
+const win::Brush* ConnectWindow::OnControlColour(const win::Message& m) {
+  win::ControlColours& colours = *m.Colours();
   switch (win::GetDlgCtrlID(m.AsWindow())) {
     case kUsbDebugLinkId:
     case kDriverFailureLinkId:
     case kHelpLinkId:
-    case kWifiLinkId: colours->background = kWhite; return reinterpret_cast<win::Result>(win::Brush::White());
-    case kFaqLinkId:
-      colours->background = kWhite;
-      colours->text = resources_->titleBackground;
-      return reinterpret_cast<win::Result>(win::Brush::White());
-    case kBrandComboId:
-      colours->background = kWhite;
-      colours->font = resources_->font16;
-      return reinterpret_cast<win::Result>(win::Brush::White());
-    default:
-      colours->mode = win::BackgroundMode::Transparent;
-      return reinterpret_cast<win::Result>(win::Brush::Hollow());
+    case kWifiLinkId: return OnWhite(colours);
+    case kFaqLinkId: colours.text = resources_->titleBackground; return OnWhite(colours);
+    case kBrandComboId: colours.font = resources_->font16; return OnWhite(colours);
+    default: return Transparent(colours);
   }
 }
 

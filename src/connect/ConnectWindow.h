@@ -131,7 +131,7 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   bool OnNotify(const win::Message& m, win::Result& result);
   void OnTimer(int id);
   void OnAnimationTick();
-  win::Result OnControlColour(const win::Message& m);
+  const win::Brush* OnControlColour(const win::Message& m);
   void OnMainButton();
   win::Result OnCopy();
   void OnBrandChosen();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "gfx/Bitmap.h"
+#include "gfx/Colour.h"
 #include "gfx/Font.h"
 
 namespace tarvel {
@@ -22,6 +23,8 @@ const char* FindUrl(const char* key);
 
 // A colour of the settings store "url" as 0x00BBGGRR (0 when absent).
 std::uint32_t GetColour(const char* key);
+// The same colour as a gfx::Colour.
+inline gfx::Colour GetGdiColour(const char* key) { return gfx::Colour::FromGdi(GetColour(key)); }
 // A text of the settings store "url", owned by the store; null when absent.
 const char* GetSetting(const char* key);
 
