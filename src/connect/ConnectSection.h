@@ -10,19 +10,20 @@ namespace tarvel {
 // handler table use; 12 is unused.
 enum ConnectSection : std::int32_t {
   Home = 0,
-  Connecting = 1,
-  UsbDebugging = 2,
-  MtpNotice = 3,
-  Authorize = 4,
-  DriverDownloading = 5,
-  DriverDownloadStopped = 6,
-  DriverDownloadFailed = 7,
-  DriverInstallFailed = 8,
-  DriverInstalling = 9,
-  ConnectFailed = 10,
-  Connected = 11,
+  Connecting,             // 1
+  UsbDebugging,           // 2
+  MtpNotice,              // 3
+  Authorize,              // 4
+  DriverDownloading,      // 5
+  DriverDownloadStopped,  // 6
+  DriverDownloadFailed,   // 7
+  DriverInstallFailed,    // 8
+  DriverInstalling,       // 9
+  ConnectFailed,          // 10
+  Connected,              // 11
   DeviceManager = 13,
 };
+static_assert(Connected == 11, "the host's section values");
 
 constexpr int kSectionCount = 14;  // handler table size, indexed by section value
 
