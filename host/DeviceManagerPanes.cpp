@@ -19,29 +19,39 @@ bool Is(const CommandRequest& r, const char* name) {
   return r.name != nullptr && std::strcmp(r.name, name) == 0;
 }
 
-}  // namespace
-
-// The host's list of the phone's feature sections.
-class DeviceManagerPanes::SectionColumn : public win::Window {
+// A plain window of the host's that paints all of itself at the DPI scale.
+class HostPane : public win::Window {
  public:
-  SectionColumn(float scale, std::vector<SectionItem> items) : scale_(scale), items_(std::move(items)) {}
+  explicit HostPane(float scale) : scale_(scale) {}
 
  protected:
   bool ProcessMessage(const win::Message& m, win::Result& result) override {
     switch (m.id) {
-      case win::Msg::Paint: Paint(); return win::Handled(result, 0);
+      case win::Msg::Paint: {
+        win::PaintScope paint(Handle());
+        Paint(paint.Canvas(), paint.ClientRect());
+        return win::Handled(result, 0);
+      }
       case win::Msg::EraseBackground: return win::Handled(result, 1);
     }
     return false;
   }
-
- private:
+  virtual void Paint(gfx::Canvas& canvas, const gfx::Rect& client) = 0;
   int Scaled(int n) const { return static_cast<int>(n * scale_); }
 
-  void Paint() {
-    win::PaintScope paint(Handle());
-    gfx::Canvas& canvas = paint.Canvas();
-    const gfx::Rect client = paint.ClientRect();
+ private:
+  float scale_;
+};
+
+}  // namespace
+
+// The host's list of the phone's feature sections.
+class DeviceManagerPanes::SectionColumn : public HostPane {
+ public:
+  SectionColumn(float scale, std::vector<SectionItem> items) : HostPane(scale), items_(std::move(items)) {}
+
+ private:
+  void Paint(gfx::Canvas& canvas, const gfx::Rect& client) override {
     canvas.FillRect(client, kColumnBackground);
     const gfx::Font top(Scaled(15), gfx::FontWeight::Bold), sub(Scaled(14), gfx::FontWeight::Normal);
     int y = Scaled(12);
@@ -63,35 +73,20 @@ class DeviceManagerPanes::SectionColumn : public win::Window {
     }
   }
 
-  float scale_;
   std::vector<SectionItem> items_;
 };
 
 // The host's device manager: the phone's name, how it is connected, and its sections at a glance.
-class DeviceManagerPanes::ManagerView : public win::Window {
+class DeviceManagerPanes::ManagerView : public HostPane {
  public:
-  ManagerView(float scale, std::vector<SectionItem> items) : scale_(scale), items_(std::move(items)) {}
+  ManagerView(float scale, std::vector<SectionItem> items) : HostPane(scale), items_(std::move(items)) {}
   void SetName(std::u16string name) {
     name_ = std::move(name);
     if (IsWindow()) Invalidate();
   }
 
- protected:
-  bool ProcessMessage(const win::Message& m, win::Result& result) override {
-    switch (m.id) {
-      case win::Msg::Paint: Paint(); return win::Handled(result, 0);
-      case win::Msg::EraseBackground: return win::Handled(result, 1);
-    }
-    return false;
-  }
-
  private:
-  int Scaled(int n) const { return static_cast<int>(n * scale_); }
-
-  void Paint() {
-    win::PaintScope paint(Handle());
-    gfx::Canvas& canvas = paint.Canvas();
-    const gfx::Rect client = paint.ClientRect();
+  void Paint(gfx::Canvas& canvas, const gfx::Rect& client) override {
     canvas.FillRect(client, gfx::Colour::FromGdi(0xFFFFFF));
     const int margin = Scaled(32);
     canvas.DrawText(name_.empty() ? u"Phone" : name_, gfx::Font(Scaled(24), gfx::FontWeight::Bold), kText,
@@ -122,7 +117,6 @@ class DeviceManagerPanes::ManagerView : public win::Window {
     }
   }
 
-  float scale_;
   std::vector<SectionItem> items_;
   std::u16string name_;
 };

@@ -61,12 +61,6 @@ std::optional<std::pair<int, gfx::FontWeight>> ParseFontKey(std::string_view key
   return std::nullopt;
 }
 
-char16_t* MallocCopy(const std::u16string& text) {
-  auto* copy = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
-  return copy;
-}
-
 // What the narrow text, the wide text and the window of a record mean, for the commands whose
 // records have nothing else.
 struct FieldNames {

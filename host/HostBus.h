@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +21,15 @@
 namespace tarvel::host {
 
 using RegisterFunction = std::int32_t (*)(ModuleContext*);
+
+// A NUL-terminated copy on the C heap, for the texts the module releases with free (null when out of
+// memory).
+template <typename Char>
+Char* MallocCopy(const std::basic_string<Char>& text) {
+  auto* copy = static_cast<Char*>(std::malloc((text.size() + 1) * sizeof(Char)));
+  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(Char));
+  return copy;
+}
 
 // A feature section as the host keeps it from "LIBTARVEL_COMMAND_START_SCAN".
 struct SectionItem {

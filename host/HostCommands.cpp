@@ -21,13 +21,6 @@ void AddDevice(TranscriptLine& line, const DeviceSpec& d) {
   line.End();
 }
 
-template <typename Char>
-Char* MallocText(const std::basic_string<Char>& text) {
-  auto* copy = static_cast<Char*>(std::malloc((text.size() + 1) * sizeof(Char)));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(Char));
-  return copy;
-}
-
 }  // namespace
 
 void HostBus::UpdateDeviceInfo(int code, DeviceInfoBlock& device, win::WindowHandle deviceKey) {
@@ -55,8 +48,8 @@ void HostBus::SwitchConnect(const StatusStep& s, DeviceInfoBlock& device, win::W
   r.totalBytes = s.totalBytes;
   r.doneBytes = s.doneBytes;
   // Allocated with the C heap: the module releases these two after reading them.
-  if (s.narrowText) r.text = MallocText(*s.narrowText);
-  if (s.copyText) r.pointer = MallocText(*s.copyText);
+  if (s.narrowText) r.text = MallocCopy(*s.narrowText);
+  if (s.copyText) r.pointer = MallocCopy(*s.copyText);
   TranscriptLine line;
   Stamp(line, "host", r.name);
   line.Add("phase", s.phase).Add("status", s.code);
