@@ -3,42 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "ConnectFixture.h"
-#include "basic/ZEVUserDefaults.h"
 #include "gfx/Bitmap.h"
-#include "i18n/Translations.h"
+#include "support/TestAssets.h"
+#include "support/TestPaths.h"
 
 namespace tarvel::test {
 namespace {
 
-// The source and build folders: from the environment when CTest sets it, else from where this file
-// and the test program are.
-std::string SourceDir() {
-  if (const char* value = std::getenv("TARVEL_SOURCE_DIR")) return value;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-
-std::string BuildDir() {
-  if (const char* value = std::getenv("TARVEL_BUILD_DIR")) return value;
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
 class ConnectScreenshotTest : public ConnectFixture {
  protected:
   void SetUp() override {
-    ZEVUserDefaults::SetSettingsFolder(SourceDir() + "/assets/settings");
-    Translations::SetCatalogueFolder(BuildDir() + "/assets/locale");
-    Translations::SetLanguage("en");
+    UseRepositorySettings();
     ConnectFixture::SetUp();
     // The generated theme replaces the fixture's plain images where it has them.
-    const std::filesystem::path theme = std::filesystem::path(BuildDir()) / "assets/theme";
     for (auto& [key, image] : host.Images()) {
-      std::string relative = key;
-      for (char& c : relative) c = c == '\\' ? '/' : c;
-      if (auto loaded = gfx::Bitmap::FromFile((theme / relative).string())) {
+      if (auto loaded = LoadBuiltThemeImage(key)) {
         image = loaded.get();
         themeImages_.push_back(std::move(loaded));
       }
@@ -47,7 +29,7 @@ class ConnectScreenshotTest : public ConnectFixture {
 
   void Shoot(const std::string& name) {
     Pump();
-    const std::filesystem::path folder = std::filesystem::path(BuildDir()) / "screens";
+    const std::filesystem::path folder = BuildDir() / "screens";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(driver.Screenshot(window->Handle(), (folder / ("connect-" + name + ".png")).string()));
   }

@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "basic/ZEVUserDefaults.h"
@@ -279,10 +278,7 @@ TEST_F(MessageDialogTest, ThePaintShowsTheBandTheTitleAndTheBorder) {
   const gfx::Rect at = win::GetWindowRect(dialog->Handle());
   win::Screen& screen = win::Screen::Get();
   EXPECT_EQ(screen.PixelAt({at.x + 400, at.y + 3}), 0xFF2B7DE9u);  // "color:title:background"
-  const std::string path =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "message-dialog.png")
-          .string();
-  EXPECT_TRUE(screen.WriteScreenshot(path));
+  EXPECT_TRUE(screen.WriteScreenshot((BuildDir() / "message-dialog.png").string()));
 }
 
 }  // namespace
