@@ -49,33 +49,22 @@ gfx::Bitmap* TestImages::Add(ImageTable& table, const char* path, gfx::Size size
   return raw;
 }
 
-bool TestParent::ProcessMessage(const win::Message& m, win::Result& result) {
-  if (m.id == win::Msg::Paint) {
-    win::PaintScope scope(Handle());
-    scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
-    return win::Handled(result, 0);
-  }
-  return false;
-}
-
 void ConnectFixture::SetUp() {
-  host.Register();
+  HostFixture::SetUp();
   images = std::make_unique<TestImages>(host.Images());
-  parent.Create(nullptr, kScreenRect, u"",
-                win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
   info.SetDeviceId(u"device-1").SetVendorKey("vendor-a");
 }
 
 void ConnectFixture::TearDown() {
   window.reset();
-  parent.DestroyWindow();
+  HostFixture::TearDown();
 }
 
 void ConnectFixture::CreateWindow(const win::Rect& rect) {
   host.ClearSent();
   window = std::make_unique<ConnectWindow>();
   window->SetDeviceKey(deviceKey);
-  window->CreateHidden(parent.Handle(), rect);
+  window->CreateHidden(frame.Handle(), rect);
   window->LayoutControls();
   window->ShowWindow(true);
   Pump();
@@ -90,9 +79,5 @@ void ConnectFixture::Status(std::int32_t code, const std::function<void(CommandR
   if (fill) fill(record);
   window->ApplyConnectionStatus(record);
 }
-
-void ConnectFixture::Pump() { driver.PumpUntilIdle(); }
-
-void ConnectFixture::Advance(int ms) { driver.Advance(ms); }
 
 }  // namespace tarvel::test

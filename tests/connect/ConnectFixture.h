@@ -14,8 +14,7 @@
 #include "gfx/Bitmap.h"
 #include "module/HostAbi.h"
 #include "support/FakeHost.h"
-#include "support/UiDriver.h"
-#include "win/Window.h"
+#include "support/HostFixture.h"
 
 namespace tarvel::test {
 
@@ -39,16 +38,12 @@ class TestImages {
   std::vector<std::unique_ptr<gfx::Bitmap>> images_;
 };
 
-// A plain white top-level window standing in for the device panel.
-class TestParent : public win::Window {
- protected:
-  bool ProcessMessage(const win::Message& m, win::Result& result) override;
-};
-
-class ConnectFixture : public ::testing::Test {
+// The host's frame stands in for the device panel.
+class ConnectFixture : public HostFixture {
  protected:
   static constexpr win::Rect kScreenRect{0, 0, 1280, 800};
 
+  ConnectFixture() : HostFixture(kScreenRect) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -56,18 +51,13 @@ class ConnectFixture : public ::testing::Test {
   void CreateWindow(const win::Rect& rect = kScreenRect);
   // A LIBTARVEL_COMMAND_SWITCH_CONNECT record for the window's device, as the panel hands it on.
   void Status(std::int32_t code, const std::function<void(CommandRequest&)>& fill = {});
-  // Runs the loop until idle (paints, posted messages).
-  void Pump();
-  void Advance(int ms);
+  void Advance(int ms) { driver.Advance(ms); }
   void Click(win::WindowHandle target) { driver.Click(target); }
   // Commands sent since the last ClearSent, by name.
   std::vector<std::string> Sent() const { return host.SentNames(); }
   win::WindowHandle Child(int id) const { return win::GetDlgItem(window->Handle(), id); }
 
-  UiDriver driver;
-  FakeHost host;
   std::unique_ptr<TestImages> images;
-  TestParent parent;
   std::unique_ptr<ConnectWindow> window;
   HostDeviceInfo info;
   win::WindowHandle deviceKey = reinterpret_cast<win::WindowHandle>(0x5A5A);

@@ -4,12 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
 #include "connect/ConnectWindow.h"
-#include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "i18n/Translations.h"
 #include "module/Commands.h"
 #include "module/Module.h"
 #include "support/TestPaths.h"
@@ -79,29 +76,11 @@ void TestTheme::Write(const std::string& relative, gfx::Size size, std::uint32_t
   surface.WritePng(path.string());
 }
 
-bool HostFrame::ProcessMessage(const win::Message& m, win::Result& result) {
-  if (m.id == win::Msg::Paint) {
-    win::PaintScope scope(Handle());
-    scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
-    return win::Handled(result, 0);
-  }
-  return false;
-}
-
 void PanelFixture::SetUp() {
-  win::RunLoop::Get().UseVirtualClock();
   theme = std::make_unique<TestTheme>();
-  ZEVUserDefaults::SetSettingsFolder((SourceDir() / "assets/settings").string());
-  Translations::SetCatalogueFolder((BuildDir() / "assets/locale").string());
-  Translations::SetLanguage("en");
-  frame.Create(nullptr, kFrameRect, u"", win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
-  host.Register();
+  UseRepositorySettings();
+  HostFixture::SetUp();
   host.ClearSent();  // the registration records
-}
-
-void PanelFixture::TearDown() {
-  // The panel lives until the host tears its window down; the module never deletes it.
-  frame.DestroyWindow();
 }
 
 void PanelFixture::OpenPanel() {
@@ -128,8 +107,6 @@ void PanelFixture::Rename(HostDeviceInfo& info, win::WindowHandle deviceKey) {
   host.UpdateDeviceInfo(0, info, deviceKey);
   Pump();
 }
-
-void PanelFixture::Pump() { win::RunLoop::Get().RunUntilIdle(); }
 
 void PanelFixture::ClickAt(win::Point at) {
   win::Screen::Get().MouseMove(at);
@@ -170,11 +147,6 @@ void PanelFixture::EndWifiDialogWhenIdle(std::function<void()> during) {
 }
 
 win::WindowHandle PanelFixture::TopWindow() const { return driver.TopWindow(); }
-
-void PanelFixture::UseBuiltTheme() {
-  const std::filesystem::path built = BuildDir() / "assets/theme";
-  if (std::filesystem::exists(built / "theme.stamp")) ZEVUtilityApp::SetProductThemesDir(built.string());
-}
 
 std::string PanelFixture::Screenshot(const std::string& name) const {
   const std::string path = (BuildDir() / (name + ".png")).string();

@@ -15,9 +15,9 @@
 #include "module/Module.h"
 #include "panel/DevicePanel.h"
 #include "support/FakeHost.h"
-#include "support/UiDriver.h"
+#include "support/HostFixture.h"
+#include "support/TestAssets.h"
 #include "view/SwitchImageButton.h"
-#include "win/Window.h"
 
 namespace tarvel::test {
 
@@ -39,18 +39,14 @@ class TestTheme {
   std::filesystem::path folder_;
 };
 
-// The host's frame: a white top-level window the panel is placed into.
-class HostFrame : public win::Window {
- protected:
-  bool ProcessMessage(const win::Message& m, win::Result& result) override;
-};
-
-class PanelFixture : public ::testing::Test {
+// The panel is placed into the host's frame. It lives until the frame goes in TearDown: the module
+// never deletes it.
+class PanelFixture : public HostFixture {
  protected:
   static constexpr win::Rect kFrameRect{0, 0, 1000, 700};
 
+  PanelFixture() : HostFixture(kFrameRect) {}
   void SetUp() override;
-  void TearDown() override;
 
   // The first "LIBTARVEL_COMMAND_SHOW_WINDOW" (show command 5) and a CHANGE_SIZE to the frame's size.
   void OpenPanel();
@@ -61,7 +57,6 @@ class PanelFixture : public ::testing::Test {
   void Bind(HostDeviceInfo& info, win::WindowHandle deviceKey = nullptr);
   void Rename(HostDeviceInfo& info, win::WindowHandle deviceKey);
 
-  void Pump();
   void ClickAt(win::Point screenPoint);
   void Click(win::WindowHandle window);
   // A click on the delete mark of an entry button.
@@ -75,15 +70,10 @@ class PanelFixture : public ::testing::Test {
   void EndWifiDialogWhenIdle(std::function<void()> during = {});
   // The top-most visible top-level window.
   win::WindowHandle TopWindow() const;
-  // Points the theme folder at the theme the build drew, when there is one (for screenshots).
-  void UseBuiltTheme();
   // Screenshot of the frame into the build folder; the path written.
   std::string Screenshot(const std::string& name) const;
 
-  UiDriver driver;  // first: the headless screen and the virtual clock
   std::unique_ptr<TestTheme> theme;
-  FakeHost host;
-  HostFrame frame;
   win::WindowHandle panelWindow = nullptr;
   std::vector<std::unique_ptr<HostDeviceInfo>> devices;
 };
