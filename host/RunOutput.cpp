@@ -43,6 +43,11 @@ bool RunOutput::Prepare(std::string* error) {
   std::error_code ec;
   out_ = fs::absolute(out_, ec).lexically_normal();
   if (out_.filename().empty()) out_ = out_.parent_path();
+  // Checked before the run as well as after it, so no run is spent on an output it may not write.
+  if (fs::exists(out_, ec) && !IsEarlierOutput(out_)) {
+    *error = out_.string() + " exists and is not an output folder of tarvel-host; not replacing it";
+    return false;
+  }
   fs::create_directories(out_.parent_path(), ec);
   std::string pattern = (out_.parent_path() / ("." + out_.filename().string() + ".partial-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {

@@ -167,5 +167,36 @@ TEST(HostRun, ScaleAndLanguage) {
   EXPECT_EQ(transcript.find(R"("label":"Home")"), std::string::npos);
 }
 
+// Every bundled scenario plays to its end, modal dialogs included (the Wi-Fi scenario photographs and
+// closes its dialog from inside the dialog's loop).
+TEST(BundledScenarios, EachPlaysToTheEnd) {
+  const struct {
+    const char* name;
+    int screenshots;
+  } cases[] = {{"usb", 6}, {"driver", 6}, {"failed", 6}, {"two-phones", 7}, {"wifi", 7}};
+  const fs::path work = TempFolder("bundled");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = work / c.name;
+    const ProcessResult r = RunHost(
+        {"--scenario", (SourceDir() / "assets" / "scenarios" / (std::string(c.name) + ".json")).string(),
+         "--out", out.string()},
+        work);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int pngs = 0;
+    for (const auto& entry : fs::directory_iterator(out)) pngs += entry.path().extension() == ".png";
+    EXPECT_EQ(pngs, c.screenshots + 1);  // and the contact sheet
+  }
+  // The Wi-Fi code reached the open dialog: the host's record was sent by the step after the click,
+  // and the dialog's Close button (a step inside its loop) ended it.
+  const std::string wifi = ReadText(work / "wifi" / "transcript.jsonl");
+  EXPECT_NE(
+      wifi.find(
+          R"("step":4,"from":"host","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON","address":"192.168.1.20","number":5012)"),
+      std::string::npos);
+  EXPECT_NE(wifi.find(R"("step":2,"from":"module","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON")"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarvel::test

@@ -46,7 +46,8 @@ inline std::filesystem::path TempFolder(const std::string& name) {
 
 // Runs the host with these arguments (no shell quoting needed for our paths), from `cwd`.
 inline ProcessResult RunHost(const std::vector<std::string>& args, const std::filesystem::path& work) {
-  std::string command = "cd '" + work.string() + "' && '" + HostProgram().string() + "'";
+  // A run that hangs (a modal loop that never ends) fails instead of stalling the test.
+  std::string command = "cd '" + work.string() + "' && timeout 120 '" + HostProgram().string() + "'";
   for (const std::string& arg : args) command += " '" + arg + "'";
   command += " >'" + (work / "stdout.txt").string() + "' 2>'" + (work / "stderr.txt").string() + "'";
   const int status = std::system(command.c_str());

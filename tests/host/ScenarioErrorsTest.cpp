@@ -98,6 +98,15 @@ TEST(ScenarioErrors, AFailedRunLeavesNoOutputFolder) {
   EXPECT_TRUE(fs::exists(work / "out.failed" / "01-first.png"));
   EXPECT_FALSE(fs::exists(work / "out.failed" / "02-never.png"));
   EXPECT_FALSE(fs::exists(work / "out.failed" / "contact-sheet.png"));
+
+  // A folder that is not an earlier output is never replaced.
+  fs::create_directories(work / "mine");
+  WriteText(work / "mine" / "notes.txt", "keep");
+  const ProcessResult mine =
+      RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "mine").string()}, work);
+  EXPECT_NE(mine.exitCode, 0);
+  EXPECT_NE(mine.err.find("is not an output folder of tarvel-host"), std::string::npos) << mine.err;
+  EXPECT_EQ(ReadText(work / "mine" / "notes.txt"), "keep");
 }
 
 TEST(HostOptions, HelpAndBadOptions) {
@@ -126,6 +135,11 @@ TEST(HostOptions, HelpAndBadOptions) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   EXPECT_FALSE(fs::exists(work / "tarvel-output"));
+
+  unsetenv("DISPLAY");
+  const ProcessResult noDisplay = RunHost({"--interactive", "--out", (work / "ia").string()}, work);
+  EXPECT_NE(noDisplay.exitCode, 0);
+  EXPECT_NE(noDisplay.err.find("--interactive needs an X11 display"), std::string::npos) << noDisplay.err;
 }
 
 }  // namespace
