@@ -18,7 +18,8 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "support/TestPaths.h"
+#include "support/HostFixture.h"
+#include "support/TestAssets.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 #include "win/Window.h"
@@ -53,19 +54,10 @@ inline void FillAndCopyFloor(benchmark::State& state, gfx::Size size = kPageSize
   }
 }
 
-// A top-level window that paints its client area white: the host's frame that the module's windows
-// sit in. Opaque, as it fills what it paints.
-class WhiteFrame : public win::Window {
+// The test support's white host frame, opaque: it fills what it paints, as the module's windows do.
+class WhiteFrame : public test::WhiteFrame {
  public:
   WhiteFrame() { SetOpaque(true); }
-
- protected:
-  bool ProcessMessage(const win::Message& m, win::Result& result) override {
-    if (m.id != win::Msg::Paint) return false;
-    win::PaintScope scope(Handle());
-    scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
-    return win::Handled(result, 0);
-  }
 };
 
 // The generated theme's images of the build tree, put into a host's image table under their theme
@@ -74,11 +66,8 @@ class WhiteFrame : public win::Window {
 class ThemeImages {
  public:
   ThemeImages(std::map<std::string, gfx::Bitmap*>& table, const std::vector<const char*>& paths) {
-    const auto theme = test::BuildDir() / "assets/theme";
     for (const char* path : paths) {
-      std::string relative = path;
-      for (char& c : relative) c = c == '\\' ? '/' : c;
-      auto image = gfx::Bitmap::FromFile((theme / relative).string());
+      auto image = test::LoadBuiltThemeImage(path);
       if (!image) {
         image = std::make_unique<gfx::Bitmap>(gfx::Size{120, 120}, 4, 80);
         for (int i = 0; i < 4; ++i) gfx::Canvas(image->Frame(i)).Clear(gfx::Colour::FromArgb(0xFF3A8FD8));

@@ -9,13 +9,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "basic/ZEVUserDefaults.h"
-#include "basic/ZEVUtilityApp.h"
-#include "i18n/Translations.h"
 #include "module/Module.h"
 #include "panel/DevicePanel.h"
 #include "support/FakeHost.h"
-#include "support/TestPaths.h"
+#include "support/TestAssets.h"
 #include "win/RunLoop.h"
 #include "win/Window.h"
 
@@ -29,10 +26,8 @@ using tarvel::test::HostDeviceInfo;
 struct Page {
   Page() {
     win::RunLoop::Get().UseVirtualClock();
-    ZEVUtilityApp::SetProductThemesDir((tarvel::test::BuildDir() / "assets/theme").string());
-    ZEVUserDefaults::SetSettingsFolder((tarvel::test::SourceDir() / "assets/settings").string());
-    Translations::SetCatalogueFolder((tarvel::test::BuildDir() / "assets/locale").string());
-    Translations::SetLanguage("en");
+    tarvel::test::UseBuiltTheme();
+    tarvel::test::UseRepositorySettings();
     frame.Create(nullptr, win::Rect::FromSize(tarvel::bench::kPageSize), u"",
                  win::Style::Popup | win::Style::Visible);
     host.Register();
