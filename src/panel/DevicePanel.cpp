@@ -67,7 +67,9 @@ std::u16string WidePath(const char* path) {
 
 }  // namespace
 
-DevicePanel::DevicePanel() : statusSections_(StatusSectionMap()), noDeviceText_(Translate("No Device")) {}
+DevicePanel::DevicePanel() : statusSections_(StatusSectionMap()), noDeviceText_(Translate("No Device")) {
+  SetOpaque(true);  // the bar and the content area fill the whole client area
+}
 
 DevicePanel::~DevicePanel() {
   // The connection windows go first, detached so that none reports to a panel being destroyed; then
