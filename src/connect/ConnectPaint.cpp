@@ -4,6 +4,8 @@
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
+#include "controls/OffscreenPaint.h"
+#include "controls/PlainColours.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
 #include "module/Module.h"
@@ -12,11 +14,9 @@
 namespace tarvel {
 namespace {
 
-const gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
 const gfx::Colour kFrameLine = gfx::Colour::FromGdi(0xABABAB);
 const gfx::Colour kBarBorder = gfx::Colour::FromGdi(0xDDDDDD);
 const gfx::Colour kTrack = gfx::Colour::FromGdi(0xDDDDDD);
-const gfx::Colour kBlack = gfx::Colour::FromGdi(0x000000);
 
 gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSize() : gfx::Size{}; }
 
@@ -24,16 +24,8 @@ gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap-
 
 void ConnectWindow::OnPaint() {
   win::PaintScope scope(Handle());
-  const gfx::Size client = GetClientRect().GetSize();
-  if (client.IsEmpty()) return;
-  Resources& r = *resources_;
-  if (!r.offscreen || r.offscreen->GetSize() != client) r.offscreen = std::make_unique<gfx::Surface>(client);
-  const gfx::Rect invalid = scope.InvalidRect();
-  {
-    gfx::Canvas canvas(*r.offscreen, gfx::Point{}, invalid);
-    PaintFrame(canvas);
-  }
-  scope.Canvas().DrawSurface(*r.offscreen, invalid.Origin(), invalid, true);
+  PaintOffscreen(scope, GetClientRect().GetSize(), resources_->offscreen,
+                 [this](gfx::Canvas& canvas) { PaintFrame(canvas); });
 }
 
 void ConnectWindow::PaintFrame(gfx::Canvas& canvas) {

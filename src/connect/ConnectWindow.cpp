@@ -7,6 +7,7 @@
 #include "connect/ConnectWindowParts.h"
 #include "connect/LinkMarkup.h"
 #include "controls/ControlColours.h"
+#include "controls/PlainColours.h"
 #include "controls/ToolButton.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Text.h"
@@ -18,11 +19,6 @@
 #include "win/Clipboard.h"
 
 namespace tarvel {
-namespace {
-
-const gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
-
-}  // namespace
 
 ConnectWindow::ConnectWindow()
     : resources_(std::make_unique<Resources>()), controls_(std::make_unique<Controls>()) {}

@@ -1,6 +1,8 @@
 #include "controls/MessageDialog.h"
 
+#include "controls/ControlColours.h"
 #include "controls/PanelWindow.h"
+#include "controls/PlainColours.h"
 #include "gfx/Text.h"
 #include "module/Module.h"
 #include "module/Resources.h"
@@ -9,7 +11,6 @@
 namespace tarvel {
 namespace {
 
-constexpr gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
 constexpr gfx::Colour kBorderGrey = gfx::Colour::FromGdi(0xC8C8C8);
 
 // The distance a dialog is moved down when it would sit too close to its owner's right or bottom edge;
@@ -48,16 +49,14 @@ bool MessageDialog::ProcessMessage(const win::Message& m, win::Result& result) {
       OnCloseButton();
       return win::Handled(result, 0);
     case win::Msg::CtlColorStatic:
-    case win::Msg::CtlColorButton:
-      m.Colours()->mode = win::BackgroundMode::Transparent;
-      return win::Handled(result, win::Brush::Hollow());
+    case win::Msg::CtlColorButton: return win::Handled(result, Transparent(*m.Colours()));
   }
   return false;
 }
 
 win::Result MessageDialog::OnCreateDialog() {
   bandHeight_ = Scaled(24);
-  titleColour_ = gfx::Colour::FromGdi(GetColour("color:title:background"));
+  titleColour_ = GetGdiColour("color:title:background");
 
   const int contentWidth = content_ != nullptr && content_->width != 0 ? content_->width : 1;
   const int contentHeight = content_ != nullptr && content_->height != 0 ? content_->height : 1;

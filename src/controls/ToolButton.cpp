@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "controls/ControlColours.h"
+#include "controls/OffscreenPaint.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
-#include "gfx/Surface.h"
 #include "gfx/Text.h"
 #include "view/Tooltip.h"
 #include "view/Utils.h"
@@ -52,9 +53,7 @@ bool ToolButton::ProcessMessage(const win::Message& m, win::Result& result) {
     case win::Msg::LButtonDown: OnLButtonDown(); return win::Handled(result, 0);
     case win::Msg::LButtonUp: OnLButtonUp(); return win::Handled(result, 0);
     case win::Msg::LButtonDblClk: return win::Handled(result, 0);  // no second press, so no second click
-    case win::Msg::CtlColorButton:
-      m.Colours()->mode = win::BackgroundMode::Transparent;
-      return win::Handled(result, win::Brush::Hollow());
+    case win::Msg::CtlColorButton: return win::Handled(result, Transparent(*m.Colours()));
   }
   return false;
 }
@@ -99,13 +98,7 @@ void ToolButton::Layout(int width, int height) {
 void ToolButton::Paint() {
   win::PaintScope scope(Handle());
   const gfx::Size size = GetClientRect().GetSize();
-  if (size.IsEmpty()) return;
-  gfx::Surface offscreen(size);
-  {
-    gfx::Canvas canvas(offscreen);
-    PaintContent(canvas, size);
-  }
-  scope.Canvas().DrawSurface(offscreen, gfx::Point{}, std::nullopt, true);
+  PaintOffscreen(scope, size, [&](gfx::Canvas& canvas) { PaintContent(canvas, size); });
 }
 
 void ToolButton::PaintContent(gfx::Canvas& canvas, gfx::Size size) {

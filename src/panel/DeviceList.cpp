@@ -64,7 +64,7 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name,
   if (!id) return nullptr;  // all entry ids in use: the bar takes no more entries
 
   const std::u16string_view text = name.empty() ? std::u16string_view(noDeviceText_) : name;
-  selectedColour_ = gfx::Colour::FromGdi(GetColour("color:tarvel:devicelist:selected:background"));
+  selectedColour_ = GetGdiColour("color:tarvel:devicelist:selected:background");
 
   auto button = std::make_unique<view::SwitchImageButton>();
   button->SetDpiScale(g_dpiScale);

@@ -4,6 +4,8 @@
 
 #include "connect/ConnectSection.h"
 #include "connect/ConnectWindow.h"
+#include "controls/ControlColours.h"
+#include "controls/PlainColours.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
 #include "module/Commands.h"
@@ -15,9 +17,6 @@
 
 namespace tarvel {
 namespace {
-
-constexpr gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
-constexpr gfx::Colour kBlack = gfx::Colour::FromGdi(0x000000);
 
 // Where each theme image the panel loads goes: kept by the panel, into the host's image table for the
 // connection windows, or both.
@@ -95,9 +94,7 @@ bool DevicePanel::ProcessMessage(const win::Message& m, win::Result& result) {
     case WM_REMOVE_ENTRY:
       return win::Handled(result, RemoveEntry(reinterpret_cast<win::WindowHandle>(m.wParam), m.lParam != 0));
     case win::Msg::CtlColorStatic:
-    case win::Msg::CtlColorButton:
-      m.Colours()->mode = win::BackgroundMode::Transparent;
-      return win::Handled(result, win::Brush::Hollow());
+    case win::Msg::CtlColorButton: return win::Handled(result, Transparent(*m.Colours()));
     case WM_DEVICE_EVENT:
       return win::Handled(result, HandleDeviceEvent(static_cast<std::int32_t>(m.wParam), m.Pointer()));
     case win::Msg::Command: return OnCommand(m, result);
@@ -120,8 +117,8 @@ bool DevicePanel::OnCommand(const win::Message& m, win::Result& result) {
 }
 
 win::Result DevicePanel::OnCreate() {
-  barColour_ = gfx::Colour::FromGdi(GetColour("color:tarvel:devicelist:background"));
-  accentColour_ = gfx::Colour::FromGdi(GetColour("color:title:category:select:background"));
+  barColour_ = GetGdiColour("color:tarvel:devicelist:background");
+  accentColour_ = GetGdiColour("color:title:category:select:background");
   SetBackgroundColour(kWhite);
   LoadImages();
   barHeight_ = Scaled(60);

@@ -5,8 +5,10 @@
 
 #include "basic/ZEVUtilityApp.h"
 #include "basic/ZEVUtilityString.h"
+#include "controls/ControlColours.h"
+#include "controls/OffscreenPaint.h"
+#include "controls/PlainColours.h"
 #include "gfx/Canvas.h"
-#include "gfx/Surface.h"
 #include "module/HostString.h"
 #include "module/Module.h"
 #include "module/Resources.h"
@@ -18,8 +20,6 @@ namespace tarvel {
 namespace {
 
 constexpr gfx::Colour kGrey = gfx::Colour::FromGdi(0x7F7F7F);
-constexpr gfx::Colour kWhite = gfx::Colour::FromGdi(0xFFFFFF);
-constexpr gfx::Colour kBlack = gfx::Colour::FromGdi(0x000000);
 constexpr gfx::Colour kStepBlue = gfx::Colour::FromArgb(0xFF237DED);
 
 // The host formats the hint into a buffer of this many characters, terminating zero included.
@@ -77,7 +77,6 @@ std::u16string FormatHint(std::u16string_view format, std::u16string_view networ
 
 WifiQrDialog::WifiQrDialog(std::u16string title)
     : title_(std::move(title)),
-      hollowBrush_(win::Brush::Hollow()),
       font16_(GetFont("font:16:normal")),
       gdiplusFont16Bold_(GetGdiplusFont("font:gdiplus:16:bold")),
       font22Bold_(GetFont("font:22:bold")),
@@ -140,7 +139,7 @@ void WifiQrDialog::OnWifiCode(const WifiCodeUpdate* update) {
 win::Result WifiQrDialog::OnInitDialog() {
   PlaceCentred();
   SetWindowText(title_);
-  titleColour_ = gfx::Colour::FromGdi(GetColour("color:title:background"));
+  titleColour_ = GetGdiColour("color:title:background");
   CreateButtons();
   CreateLinks();
   firewallPicture_ = TableImage("connect\\wifi-connect-firewall-block.png");
@@ -174,8 +173,8 @@ void WifiQrDialog::PlaceCentred() {
 }
 
 void WifiQrDialog::CreateButtons() {
-  const gfx::Colour normal = gfx::Colour::FromGdi(GetColour("color:common:button:normal"));
-  const gfx::Colour pressed = gfx::Colour::FromGdi(GetColour("color:common:button:pressed"));
+  const gfx::Colour normal = GetGdiColour("color:common:button:normal");
+  const gfx::Colour pressed = GetGdiColour("color:common:button:pressed");
 
   closeImage_.SetDpiScale(g_dpiScale);
   closeImage_.CreateButton(Handle(), kCloseImageId);
@@ -252,13 +251,7 @@ void WifiQrDialog::WifiDialogLayout() {
 void WifiQrDialog::Paint() {
   win::PaintScope paint(Handle());
   const gfx::Rect client = paint.ClientRect();
-  // Everything is drawn off screen first and copied in one piece.
-  gfx::Surface offscreen(client.width, client.height);
-  {
-    gfx::Canvas canvas(offscreen);
-    PaintContent(canvas, client);
-  }
-  paint.Canvas().DrawSurface(offscreen, gfx::Point{0, 0}, std::nullopt, true);
+  PaintOffscreen(paint, client.GetSize(), [&](gfx::Canvas& canvas) { PaintContent(canvas, client); });
 }
 
 void WifiQrDialog::PaintContent(gfx::Canvas& canvas, const gfx::Rect& client) {
@@ -323,11 +316,9 @@ void WifiQrDialog::OpenLink(const win::LinkNotify& link) {
 const win::Brush* WifiQrDialog::ControlColours(win::WindowHandle control,
                                                win::ControlColours& colours) const {
   if (control == downloadLink_.Handle() || control == helpLink_.Handle()) {
-    colours.background = kWhite;
-    return win::Brush::White();
+    return OnWhite(colours);
   }
-  colours.mode = win::BackgroundMode::Transparent;
-  return hollowBrush_;
+  return Transparent(colours);
 }
 
 }  // namespace tarvel

@@ -104,7 +104,6 @@ class WifiQrDialog : public win::Dialog, public ZEVSubject, public ZEVObserver {
   view::ImgButton closeImage_;
   view::SwitchButton closeButton_;
   std::u16string title_;
-  const win::Brush* hollowBrush_ = nullptr;
   const gfx::Font* font16_ = nullptr;
   const gfx::Font* gdiplusFont16Bold_ = nullptr;
   const gfx::Font* font22Bold_ = nullptr;
