@@ -221,7 +221,10 @@ struct ManyHiddenTree {
     visiblePane.SetOpaque(true);
     panel.Create(nullptr, win::Rect{0, 0, kWidth, kHeight}, u"many",
                  win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
+    // The pane that shows lies below the hidden ones, as the first entry's pane does.
     const win::Rect paneRect{0, kBar, kWidth, kHeight - kBar};
+    visiblePane.Create(panel, paneRect, u"", win::Style::StandardChild | win::Style::Visible);
+    visiblePane.SetTimer(1, 10);
     for (int i = 0; i < kHiddenPanes; ++i) {
       auto pane = std::make_unique<Plain>();
       pane->Create(panel, paneRect, u"", win::Style::StandardChild, 0, 7000 + i);
@@ -241,8 +244,6 @@ struct ManyHiddenTree {
         }
       }
     }
-    visiblePane.Create(panel, paneRect, u"", win::Style::StandardChild | win::Style::Visible);
-    visiblePane.SetTimer(1, 10);
     win::RunLoop::Get().RunUntilIdle();
   }
 };

@@ -16,18 +16,18 @@ constexpr int kHoverSlop = 2;
 
 MouseState& Mouse() { return ScreenInput::State().mouse; }
 
-WindowHandle HitTree(WindowSystem& system, WindowHandle handle, Point p, Point parentOrigin) {
-  WindowData* data = system.Find(handle);
+WindowHandle HitTree(WindowSystem& system, WindowData* data, Point p, Point parentOrigin) {
   if (data == nullptr || !data->IsVisible() || data->destroying) return nullptr;
   if ((data->exStyle & ExStyle::Transparent) != 0) return nullptr;
   const Rect screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
   if (!ContainsPoint(screenRect, p)) return nullptr;
   if (data->region && !data->region->Contains(p.x - Left(screenRect), p.y - Top(screenRect))) return nullptr;
   const Point origin{Left(screenRect), Top(screenRect)};
-  for (auto it = data->children.rbegin(); it != data->children.rend(); ++it) {
+  const std::vector<WindowData*>& children = system.ShownChildren(*data);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (WindowHandle hit = HitTree(system, *it, p, origin)) return hit;
   }
-  return handle;
+  return data->handle;
 }
 
 LParam ClientPoint(WindowHandle window, Point screenPoint) {
@@ -110,9 +110,9 @@ void ReleaseFor(WindowHandle window, bool going) {
 
 WindowHandle Screen::WindowFromPoint(gfx::Point p) const {
   auto& system = WindowSystem::Get();
-  std::vector<WindowHandle> order = system.CompositionOrder();
+  const std::vector<WindowHandle>& order = system.ShownCompositionOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (WindowHandle hit = HitTree(system, *it, p, Point{0, 0})) return hit;
+    if (WindowHandle hit = HitTree(system, system.Find(*it), p, Point{0, 0})) return hit;
   }
   return nullptr;
 }

@@ -51,10 +51,9 @@ struct Layer {
   cairo_region_t* visible = nullptr;
 };
 
-void CollectLayers(WindowSystem& system, WindowHandle handle, Point parentOrigin, const Rect& parentClip,
+void CollectLayers(WindowSystem& system, WindowData* data, Point parentOrigin, const Rect& parentClip,
                    const std::vector<std::pair<Rect, const Region*>>& parentRegions,
                    std::vector<Layer>& layers) {
-  WindowData* data = system.Find(handle);
   if (data == nullptr || !data->IsVisible() || data->destroying) return;
   Layer layer;
   layer.screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
@@ -68,7 +67,8 @@ void CollectLayers(WindowSystem& system, WindowHandle handle, Point parentOrigin
   const Rect clip = layer.clip;
   auto regions = layer.regions;
   layers.push_back(std::move(layer));
-  for (WindowHandle child : data->children) CollectLayers(system, child, origin, clip, regions, layers);
+  for (WindowData* child : system.ShownChildren(*data))
+    CollectLayers(system, child, origin, clip, regions, layers);
 }
 
 cairo_rectangle_int_t CairoRect(const Rect& r) { return cairo_rectangle_int_t{r.x, r.y, r.width, r.height}; }
@@ -88,8 +88,8 @@ void ClipToRegion(cairo_t* cr, cairo_region_t* region) {
 void DrawScene(cairo_surface_t* target, Point targetOrigin, const Rect& area, gfx::Colour desktop) {
   auto& system = WindowSystem::Get();
   std::vector<Layer> layers;
-  for (WindowHandle top : system.CompositionOrder())
-    CollectLayers(system, top, Point{0, 0}, area, {}, layers);
+  for (WindowHandle top : system.ShownCompositionOrder())
+    CollectLayers(system, system.Find(top), Point{0, 0}, area, {}, layers);
 
   const cairo_rectangle_int_t areaRect = CairoRect(area);
   cairo_region_t* covered = cairo_region_create();

@@ -208,16 +208,19 @@ bool DestroyWindow(WindowHandle window) {
   WindowData* data = system.Find(window);
   if (data == nullptr || data->destroying) return false;
   data->destroying = true;
+  system.SiblingsChanged(*data);  // no longer shown
   if (data->IsVisible()) system.MarkScreenDirty(window);
   ScreenInput::WindowGoing(window);
   RunLoop::Get().KillWindowTimers(window);
 
   // Owned windows go first, then the window itself, then its children.
-  std::vector<WindowHandle> owned;
-  for (WindowHandle top : system.TopLevels()) {
-    if (WindowData* t = system.Find(top); t != nullptr && t->owner == window) owned.push_back(top);
+  if (data->ownedCount > 0) {
+    std::vector<WindowHandle> owned;
+    for (WindowHandle top : system.TopLevels()) {
+      if (WindowData* t = system.Find(top); t != nullptr && t->owner == window) owned.push_back(top);
+    }
+    for (WindowHandle o : owned) win::DestroyWindow(o);
   }
-  for (WindowHandle o : owned) win::DestroyWindow(o);
 
   system.Send(window, Msg::Destroy, 0, 0);
   data = system.Find(window);
@@ -318,6 +321,7 @@ bool ShowWindow(WindowHandle window, bool show) {
   if (data == nullptr || data->destroying) return false;
   const bool wasVisible = data->IsVisible();
   if (wasVisible == show) return wasVisible;
+  system.SiblingsChanged(*data);
   if (show) {
     data->style |= Style::Visible;
     if (!data->IsChild()) system.BringToTop(window);
@@ -389,12 +393,8 @@ bool SetZOrder(WindowHandle window, ZOrder::Place place) {
   auto& system = WindowSystem::Get();
   WindowData* data = system.Find(window);
   if (data == nullptr) return false;
-  std::vector<WindowHandle>* list = &system.TopLevels();
-  if (data->IsChild()) {
-    WindowData* parent = system.Find(data->parent);
-    if (parent == nullptr) return false;
-    list = &parent->children;
-  }
+  std::vector<WindowHandle>* list = system.SiblingList(*data);
+  if (list == nullptr) return false;
   list->erase(std::remove(list->begin(), list->end(), window), list->end());
   if (place == ZOrder::Top) {
     list->push_back(window);
@@ -413,8 +413,8 @@ bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
       data->IsChild() != after->IsChild()) {
     return false;
   }
-  std::vector<WindowHandle>* list = &system.TopLevels();
-  if (data->IsChild()) list = &system.Find(data->parent)->children;
+  std::vector<WindowHandle>* list = system.SiblingList(*data);
+  if (list == nullptr) return false;
   list->erase(std::remove(list->begin(), list->end(), window), list->end());
   auto at = std::find(list->begin(), list->end(), insertAfter);
   list->insert(at, window);  // "after" in Win32 terms is below, and the list runs bottom to top
@@ -513,6 +513,7 @@ void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
   if (IsEmptyRect(part)) return;
   AddDamage(data->invalid, part);
   data->erasePending = data->erasePending || erase;
+  WindowSystem::Get().QueuePaint(*data);
   RunLoop::Get().WakeUp();
 }
 

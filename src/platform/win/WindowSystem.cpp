@@ -35,10 +35,14 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
   data->text = std::u16string(text);
   if ((style & Style::Child) != 0) {
     data->parent = parentOrOwner;
-    Find(parentOrOwner)->children.push_back(handle);
+    WindowData* parent = Find(parentOrOwner);
+    parent->children.push_back(handle);
+    parent->shownChildrenValid = false;
   } else {
     data->owner = parentOrOwner;
+    if (WindowData* owner = Find(parentOrOwner)) ++owner->ownedCount;
     topLevels_.push_back(handle);
+    TopLevelsChanged();
   }
   windows_.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(data));
   return handle;
@@ -47,10 +51,40 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
 void WindowSystem::Unregister(WindowHandle handle) {
   WindowData* data = Find(handle);
   if (data == nullptr) return;
-  std::vector<WindowHandle>* list = &topLevels_;
-  if (WindowData* parent = Find(data->parent)) list = &parent->children;
-  list->erase(std::remove(list->begin(), list->end(), handle), list->end());
+  if (WindowData* owner = Find(data->owner)) --owner->ownedCount;
+  SiblingsChanged(*data);
+  std::vector<WindowHandle>* list = SiblingList(*data);
+  if (list != nullptr) list->erase(std::remove(list->begin(), list->end(), handle), list->end());
   windows_.erase(reinterpret_cast<std::uintptr_t>(handle));
+  // A window that owned popups may be the root they stacked with.
+  TopLevelsChanged();
+}
+
+std::vector<WindowHandle>* WindowSystem::SiblingList(WindowData& data) {
+  SiblingsChanged(data);  // the caller may reorder them
+  if (!data.IsChild()) return &topLevels_;
+  WindowData* parent = Find(data.parent);
+  return parent != nullptr ? &parent->children : nullptr;
+}
+
+void WindowSystem::SiblingsChanged(WindowData& data) {
+  if (!data.IsChild()) {
+    TopLevelsChanged();
+  } else if (WindowData* parent = Find(data.parent)) {
+    parent->shownChildrenValid = false;
+  }
+}
+
+const std::vector<WindowData*>& WindowSystem::ShownChildren(WindowData& data) {
+  if (!data.shownChildrenValid) {
+    data.shownChildren.clear();
+    for (WindowHandle child : data.children) {
+      WindowData* c = Find(child);
+      if (c != nullptr && c->IsVisible() && !c->destroying) data.shownChildren.push_back(c);
+    }
+    data.shownChildrenValid = true;
+  }
+  return data.shownChildren;
 }
 
 Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LParam lParam) {
@@ -59,42 +93,71 @@ Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LPar
   return DispatchTo(*data->object, Message{handle, id, wParam, lParam});
 }
 
-std::vector<WindowHandle> WindowSystem::CompositionOrder() {
-  std::vector<WindowHandle> order;
-  order.reserve(topLevels_.size());
-  // The top-level window an owned window stacks with: the root of its owner.
-  auto stackRoot = [this](WindowHandle top) -> WindowHandle {
-    WindowData* data = Find(top);
-    return data != nullptr && data->owner != nullptr ? GetAncestorRoot(data->owner) : nullptr;
+const std::vector<WindowHandle>& WindowSystem::CompositionOrder() {
+  if (!orderValid_) RebuildCompositionOrder();
+  return order_;
+}
+
+const std::vector<WindowHandle>& WindowSystem::ShownCompositionOrder() {
+  if (!orderValid_) RebuildCompositionOrder();
+  return shownOrder_;
+}
+
+void WindowSystem::RebuildCompositionOrder() {
+  const std::size_t count = topLevels_.size();
+  std::unordered_map<std::uintptr_t, std::size_t> place;  // a top-level window's index in topLevels_
+  place.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) place.emplace(reinterpret_cast<std::uintptr_t>(topLevels_[i]), i);
+  auto indexOf = [&place](WindowHandle top) -> std::optional<std::size_t> {
+    auto it = place.find(reinterpret_cast<std::uintptr_t>(top));
+    return it != place.end() ? std::optional(it->second) : std::nullopt;
   };
-  std::function<void(WindowHandle, bool)> emit = [&](WindowHandle top, bool topMost) {
-    order.push_back(top);
-    for (WindowHandle other : topLevels_) {
-      WindowData* o = Find(other);
-      if (o == nullptr || other == top || stackRoot(other) != top) continue;
-      if (((o->exStyle & ExStyle::TopMost) != 0) != topMost) continue;
-      if (std::find(order.begin(), order.end(), other) == order.end()) emit(other, topMost);
+  auto isTopMost = [this](WindowHandle top) { return (Find(top)->exStyle & ExStyle::TopMost) != 0; };
+
+  // The top-level window an owned window stacks with (the root of its owner), and the windows that
+  // stack with each one, bottom to top.
+  std::vector<std::optional<std::size_t>> stackRoot(count);
+  std::vector<std::vector<std::size_t>> stacked(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    WindowData* data = Find(topLevels_[i]);
+    if (data == nullptr || data->owner == nullptr) continue;
+    stackRoot[i] = indexOf(GetAncestorRoot(data->owner));
+    if (stackRoot[i] && *stackRoot[i] != i) stacked[*stackRoot[i]].push_back(i);
+  }
+
+  order_.clear();
+  order_.reserve(count);
+  std::vector<bool> emitted(count, false);
+  std::function<void(std::size_t, bool)> emit = [&](std::size_t top, bool topMost) {
+    emitted[top] = true;
+    order_.push_back(topLevels_[top]);
+    for (std::size_t other : stacked[top]) {
+      if (!emitted[other] && isTopMost(topLevels_[other]) == topMost) emit(other, topMost);
     }
   };
   for (bool topMost : {false, true}) {
-    for (WindowHandle top : topLevels_) {
-      WindowData* data = Find(top);
-      if (data == nullptr || ((data->exStyle & ExStyle::TopMost) != 0) != topMost) continue;
-      WindowHandle root = stackRoot(top);
-      bool ownedInThisLayer = root != nullptr && root != top && Find(root) != nullptr &&
-                              ((Find(root)->exStyle & ExStyle::TopMost) != 0) == topMost;
-      if (ownedInThisLayer) continue;  // emitted above its owner
-      if (std::find(order.begin(), order.end(), top) == order.end()) emit(top, topMost);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (emitted[i] || isTopMost(topLevels_[i]) != topMost) continue;
+      const bool ownedInThisLayer =
+          stackRoot[i] && *stackRoot[i] != i && isTopMost(topLevels_[*stackRoot[i]]) == topMost;
+      if (!ownedInThisLayer) emit(i, topMost);  // else emitted above its owner
     }
   }
-  return order;
+
+  shownOrder_.clear();
+  for (WindowHandle top : order_) {
+    WindowData* data = Find(top);
+    if (data->IsVisible() && !data->destroying) shownOrder_.push_back(top);
+  }
+  orderValid_ = true;
 }
 
 void WindowSystem::BringToTop(WindowHandle handle) {
   auto it = std::find(topLevels_.begin(), topLevels_.end(), handle);
-  if (it == topLevels_.end()) return;
+  if (it == topLevels_.end() || it + 1 == topLevels_.end()) return;  // already on top: nothing moves
   topLevels_.erase(it);
   topLevels_.push_back(handle);
+  TopLevelsChanged();
   MarkScreenDirty(handle);
 }
 
@@ -167,16 +230,45 @@ void WindowSystem::PaintNow(WindowHandle handle) {
   if (WindowData* after = Find(handle)) after->currentPaint = outer;
 }
 
+void WindowSystem::QueuePaint(WindowData& data) {
+  if (data.paintQueued || !IsShown(data.handle)) return;
+  data.paintQueued = true;
+  paintQueue_.push_back(data.handle);
+}
+
+std::vector<std::size_t> WindowSystem::PaintOrderKey(WindowHandle handle) {
+  std::vector<std::size_t> key;
+  WindowData* data = Find(handle);
+  for (; data != nullptr && data->parent != nullptr; data = Find(data->parent)) {
+    const auto& siblings = Find(data->parent)->children;
+    key.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), data->handle) -
+                                           siblings.begin()));
+  }
+  if (data != nullptr) {
+    const auto& order = CompositionOrder();
+    key.push_back(
+        static_cast<std::size_t>(std::find(order.begin(), order.end(), data->handle) - order.begin()));
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 bool WindowSystem::PaintPass() {
-  std::vector<WindowHandle> pending;
-  std::function<void(WindowHandle)> collect = [&](WindowHandle handle) {
+  std::vector<WindowHandle> queued;
+  queued.swap(paintQueue_);
+  std::vector<std::pair<std::vector<std::size_t>, WindowHandle>> pending;
+  for (WindowHandle handle : queued) {
     WindowData* data = Find(handle);
-    if (data == nullptr || !data->IsVisible() || data->destroying) return;
-    if (!data->invalid.empty()) pending.push_back(handle);
-    for (WindowHandle child : data->children) collect(child);
-  };
-  for (WindowHandle top : CompositionOrder()) collect(top);
-  for (WindowHandle handle : pending) PaintNow(handle);
+    if (data == nullptr) continue;
+    data->paintQueued = false;
+    // Hidden since it was queued: showing it again queues it afresh.
+    if (!data->invalid.empty() && IsShown(handle)) pending.emplace_back(std::vector<std::size_t>{}, handle);
+  }
+  if (pending.size() > 1) {
+    for (auto& [key, handle] : pending) key = PaintOrderKey(handle);
+    std::sort(pending.begin(), pending.end());
+  }
+  for (const auto& entry : pending) PaintNow(entry.second);
   return !pending.empty();
 }
 

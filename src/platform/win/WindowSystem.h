@@ -21,6 +21,9 @@ struct WindowData {
   WindowHandle parent = nullptr;       // children only
   WindowHandle owner = nullptr;        // top-level windows only
   std::vector<WindowHandle> children;  // bottom to top
+  // The children that are visible and not being destroyed, bottom to top (see ShownChildren).
+  std::vector<WindowData*> shownChildren;
+  bool shownChildrenValid = false;
   Rect rect;  // in the parent's client coordinates; screen coordinates for top-level windows
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
@@ -30,7 +33,9 @@ struct WindowData {
   std::optional<gfx::Colour> background;
   std::vector<Rect> invalid;  // client coordinates, a few rectangles (see AddDamage)
   bool erasePending = false;
+  bool paintQueued = false;  // in the paint queue (see QueuePaint)
   bool destroying = false;
+  int ownedCount = 0;  // top-level windows this window owns
   std::unique_ptr<gfx::Surface> surface;
   std::optional<PaintInfo> currentPaint;  // while a Paint message is dispatched
 
@@ -53,10 +58,23 @@ class WindowSystem {
   static void CallFinalMessage(Window& window) { window.OnFinalMessage(); }
 
   // Top-level windows in composition order, bottom first: each unowned window followed by the windows
-  // it owns (directly or through its descendants), top-most windows last.
-  std::vector<WindowHandle> CompositionOrder();
-  std::vector<WindowHandle>& TopLevels() { return topLevels_; }
+  // it owns (directly or through its descendants), top-most windows last. Kept until the top-level
+  // windows change; the reference is good until a window is created, destroyed, shown, hidden or
+  // reordered.
+  const std::vector<WindowHandle>& CompositionOrder();
+  // The same order without the hidden windows: what hit-testing and composition look at.
+  const std::vector<WindowHandle>& ShownCompositionOrder();
+  const std::vector<WindowHandle>& TopLevels() const { return topLevels_; }
+  // The z-ordered list a window is in: its parent's children, or the top-level windows.
+  std::vector<WindowHandle>* SiblingList(WindowData& data);
   void BringToTop(WindowHandle handle);
+  // The top-level windows, their order, owners or visibility changed: the composition order is stale.
+  void TopLevelsChanged() { orderValid_ = false; }
+  // A window's visible children, bottom to top: hit-testing and composition never look at hidden ones.
+  // Good until a child is created, destroyed, shown, hidden or reordered.
+  const std::vector<WindowData*>& ShownChildren(WindowData& data);
+  // A window's place among its siblings or its visibility changed.
+  void SiblingsChanged(WindowData& data);
 
   // The window's client origin on the screen.
   Point ScreenOrigin(WindowHandle handle);
@@ -70,15 +88,28 @@ class WindowSystem {
   // The screen area a window covers (clipped to its parents), for repainting the composition.
   void MarkScreenDirty(WindowHandle handle);
 
-  // The paint pass: sends Paint to every shown window with an invalid part. Returns true if it painted.
+  // A shown window got an invalid part: the next paint pass paints it. Hidden windows are not queued;
+  // showing a window invalidates it and its shown children afresh.
+  void QueuePaint(WindowData& data);
+  // The paint pass: sends Paint to every shown window with an invalid part, in composition order
+  // (parents before their children). Returns true if it painted.
   bool PaintPass();
   void PaintNow(WindowHandle handle);
   gfx::Surface& EnsureSurface(WindowData& data);
 
  private:
   WindowSystem() = default;
+  void RebuildCompositionOrder();
+  // Where a window lies in composition order, as a sortable path: its top-level window's place, then
+  // its own place among its siblings at every level.
+  std::vector<std::size_t> PaintOrderKey(WindowHandle handle);
+
   std::unordered_map<std::uintptr_t, std::unique_ptr<WindowData>> windows_;
-  std::vector<WindowHandle> topLevels_;  // bottom to top
+  std::vector<WindowHandle> topLevels_;   // bottom to top
+  std::vector<WindowHandle> order_;       // CompositionOrder
+  std::vector<WindowHandle> shownOrder_;  // ShownCompositionOrder
+  bool orderValid_ = false;
+  std::vector<WindowHandle> paintQueue_;  // shown windows that got an invalid part, each once
   std::uintptr_t nextSerial_ = 0x10000;
 };
 
