@@ -2,7 +2,11 @@
 add_library(tarvel_warnings INTERFACE)
 target_compile_options(tarvel_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
+  # GCC 12's flow-based warnings report false positives inside libstdc++ (std::optional copies,
+  # std::string's small buffer, stream buffers) once -O2 inlines them; the Debug build of the tests
+  # keeps -Wmaybe-uninitialized.
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overread>)
 
 add_library(tarvel_sanitize INTERFACE)
 if(TARVEL_SANITIZE)
