@@ -1,22 +1,14 @@
 #include "WifiDialogFixture.h"
 
-#include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "i18n/Translations.h"
 #include "module/HostString.h"
+#include "support/TestAssets.h"
 #include "support/TestPaths.h"
 #include "win/Screen.h"
 
 namespace tarvel::test {
-
-bool PlainWindow::ProcessMessage(const win::Message& m, win::Result& result) {
-  if (m.id != win::Msg::Paint) return false;
-  win::PaintScope scope(Handle());
-  scope.Canvas().Clear(gfx::Colour::FromGdi(0xFFFFFF));
-  return win::Handled(result, 0);
-}
 
 HostWifiCode::HostWifiCode(std::u16string_view address, std::int32_t number) {
   update_.address = MakeHostString(address);
@@ -26,9 +18,7 @@ HostWifiCode::HostWifiCode(std::u16string_view address, std::int32_t number) {
 HostWifiCode::~HostWifiCode() { ReleaseHostString(update_.address); }
 
 void WifiDialogFixture::SetUp() {
-  ZEVUserDefaults::SetSettingsFolder((SourceDir() / "assets/settings").string());
-  Translations::SetCatalogueFolder((BuildDir() / "assets/locale").string());
-  Translations::SetLanguage("en");
+  UseRepositorySettings();
   ZEVUtilityApp::SetUrlOpener([this](const std::string& url) {
     openedUrls.push_back(url);
     return true;
@@ -41,9 +31,7 @@ void WifiDialogFixture::SetUp() {
   host.Images()["connect\\wifi-connect-firewall-block.png"] = &firewall;
   host.Images()["common\\close-normal.png"] = &closeNormal;
   host.Images()["common\\close-pressed.png"] = &closePressed;
-  host.Register();
-
-  frame.Create(nullptr, kFrameRect, u"", win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
+  HostFixture::SetUp();
   panel.Create(frame.Handle(), gfx::Rect{0, 0, kFrameRect.width, 60}, u"",
                win::Style::StandardChild | win::Style::Visible);
   driver.PumpUntilIdle();
@@ -51,7 +39,7 @@ void WifiDialogFixture::SetUp() {
 
 void WifiDialogFixture::TearDown() {
   ZEVUtilityApp::SetUrlOpener({});
-  frame.DestroyWindow();
+  HostFixture::TearDown();
 }
 
 int WifiDialogFixture::RunDialog(WifiQrDialog& dialog, std::vector<std::function<void()>> steps) {

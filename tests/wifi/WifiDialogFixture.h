@@ -15,21 +15,14 @@
 #include "gfx/Bitmap.h"
 #include "module/HostAbi.h"
 #include "support/FakeHost.h"
-#include "support/UiDriver.h"
+#include "support/HostFixture.h"
 #include "wifi/WifiQrDialog.h"
-#include "win/Window.h"
 
 namespace tarvel::test {
 
 inline constexpr gfx::Size kFirewallPicture{300, 180};
 inline constexpr char kDownloadUrl[] = "https://example.com/app";
 inline constexpr char kInstallUrl[] = "example.com/help/install-app";  // no scheme: opened over https
-
-// A plain window that paints itself white: the host's frame, and the panel inside it.
-class PlainWindow : public win::Window {
- protected:
-  bool ProcessMessage(const win::Message& m, win::Result& result) override;
-};
 
 // A WifiCodeUpdate as the host makes it (the string on the C heap when it is long); released with it.
 class HostWifiCode {
@@ -44,10 +37,11 @@ class HostWifiCode {
   WifiCodeUpdate update_;
 };
 
-class WifiDialogFixture : public ::testing::Test {
+class WifiDialogFixture : public HostFixture {
  protected:
   static constexpr win::Rect kFrameRect{0, 0, 1000, 700};
 
+  WifiDialogFixture() : HostFixture(kFrameRect) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -61,10 +55,7 @@ class WifiDialogFixture : public ::testing::Test {
   std::unique_ptr<gfx::Surface> Capture(const WifiQrDialog& dialog) const;
   std::string Screenshot(const WifiQrDialog& dialog, const std::string& name) const;
 
-  FakeHost host;
-  UiDriver driver{{1280, 800}};
-  PlainWindow frame;
-  PlainWindow panel;
+  WhiteFrame panel;  // a white child of the frame
   gfx::Bitmap firewall{kFirewallPicture};
   gfx::Bitmap closeNormal{12, 12};
   gfx::Bitmap closePressed{12, 12};

@@ -3,19 +3,16 @@
 // (event 0), "LIBTARVEL_COMMAND_WIFI_CONNECTED" ends it (event 1).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "QrScan.h"
 #include "WifiDialogFixture.h"
-#include "basic/ZEVUserDefaults.h"
-#include "basic/ZEVUtilityApp.h"
-#include "i18n/Translations.h"
 #include "module/Commands.h"
 #include "support/FakeHost.h"
+#include "support/HostFixture.h"
+#include "support/TestAssets.h"
 #include "support/TestPaths.h"
-#include "support/UiDriver.h"
 #include "win/Screen.h"
 
 namespace tarvel::test {
@@ -23,37 +20,30 @@ namespace {
 
 using tarvel::testing::ScanQrCodes;
 
-class WifiHostCommandsTest : public ::testing::Test {
+class WifiHostCommandsTest : public HostFixture {
  protected:
+  WifiHostCommandsTest() : HostFixture(gfx::Rect{0, 0, 1000, 700}) {}
+
   void SetUp() override {
-    ZEVUserDefaults::SetSettingsFolder((SourceDir() / "assets/settings").string());
-    Translations::SetCatalogueFolder((BuildDir() / "assets/locale").string());
-    Translations::SetLanguage("en");
+    UseRepositorySettings();
     // The theme the build drew, when there is one; without it the images are missing, which the
     // dialog tolerates.
-    const std::filesystem::path theme = BuildDir() / "assets/theme";
-    if (std::filesystem::exists(theme / "theme.stamp")) {
-      ZEVUtilityApp::SetProductThemesDir(theme.string());
+    if (UseBuiltTheme()) {
       // The close images are the host's own entries of the image table.
-      for (const char* path : {"common/close-normal.png", "common/close-pressed.png"}) {
-        hostImages.push_back(gfx::Bitmap::FromFile((theme / path).string()));
-        std::string key = path;
-        key[key.find('/')] = '\\';
+      for (const char* key : {"common\\close-normal.png", "common\\close-pressed.png"}) {
+        hostImages.push_back(LoadBuiltThemeImage(key));
         host.Images()[key] = hostImages.back().get();
       }
     }
     host.SetUrl("url:apk_url", kDownloadUrl);
     host.SetUrl("url:install:apk", kInstallUrl);
     host.SetWifiTitle(u"Wi-Fi title from the host");
-    host.Register();
-    frame.Create(nullptr, gfx::Rect{0, 0, 1000, 700}, u"",
-                 win::Style::Popup | win::Style::Visible | win::Style::ClipChildren);
+    HostFixture::SetUp();
     panel = host.ShowWindow(5, frame.Handle(), HostRect{0, 0, 1000, 700});
     host.ChangeSize(1000, 700);
     driver.PumpUntilIdle();
     host.ClearSent();
   }
-  void TearDown() override { frame.DestroyWindow(); }
 
   // The texts of the QR codes on the screen inside a top-level window.
   std::vector<std::string> CodesIn(win::WindowHandle window) {
@@ -61,10 +51,7 @@ class WifiHostCommandsTest : public ::testing::Test {
     return shot != nullptr ? ScanQrCodes(*shot) : std::vector<std::string>{};
   }
 
-  std::vector<std::unique_ptr<gfx::Bitmap>> hostImages;  // outlive the host's table
-  FakeHost host;
-  UiDriver driver{{1280, 800}};
-  PlainWindow frame;
+  std::vector<std::unique_ptr<gfx::Bitmap>> hostImages;
   win::WindowHandle panel = nullptr;
 };
 
