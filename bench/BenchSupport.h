@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmark programs share: the headless page on the virtual clock, the floor every paint is
-// measured against (a bare fill of a surface plus its copy to the screen), a plain host frame, the
-// generated theme images and the process's resident memory.
+// measured against (a bare fill of a surface plus its copy to the screen), the repaint loop, a plain
+// host frame, the generated theme images and the process's resident memory.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +51,15 @@ inline void FillAndCopyFloor(benchmark::State& state, gfx::Size size = kPageSize
       canvas.DrawSurface(surface, gfx::Point{0, 0}, std::nullopt, true);
     }
     benchmark::DoNotOptimize(screen.Data());
+  }
+}
+
+// Each iteration: `invalidate` marks what it repaints, then the run loop paints and composes that.
+template <class Invalidate>
+void RepaintEach(benchmark::State& state, Invalidate invalidate) {
+  for (auto _ : state) {
+    invalidate();
+    win::RunLoop::Get().RunUntilIdle();
   }
 }
 

@@ -101,10 +101,7 @@ BENCHMARK(BM_SwitchConnectSameSection)->Unit(benchmark::kMicrosecond);
 void BM_ConnectingFullRepaint(benchmark::State& state) {
   Bench& bench = TheBench();
   bench.Status(1);
-  for (auto _ : state) {
-    bench.window.Invalidate(false);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  tarvel::bench::RepaintEach(state, [&] { bench.window.Invalidate(false); });
 }
 BENCHMARK(BM_ConnectingFullRepaint)->Unit(benchmark::kMicrosecond);
 
