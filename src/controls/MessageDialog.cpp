@@ -3,6 +3,7 @@
 #include "controls/ControlColours.h"
 #include "controls/PanelWindow.h"
 #include "controls/PlainColours.h"
+#include "controls/SurfaceDrag.h"
 #include "gfx/Text.h"
 #include "module/Module.h"
 #include "module/Resources.h"
@@ -40,10 +41,7 @@ bool MessageDialog::ProcessMessage(const win::Message& m, win::Result& result) {
   switch (m.id) {
     case win::Msg::InitDialog: return win::Handled(result, OnCreateDialog());
     case win::Msg::Paint: Paint(); return win::Handled(result, 0);
-    case win::Msg::LButtonDown:
-      // The dialog has no caption: any point of its surface drags it.
-      PostMessage(win::Msg::NcLButtonDown, win::HitTest::Caption, m.lParam);
-      return win::Handled(result, 0);
+    case win::Msg::LButtonDown: DragBySurface(Handle(), m); return win::Handled(result, 0);
     case win::Msg::Command:
       if (m.CommandId() != kCloseButtonId || m.Sender() != closeButton_.Handle()) return false;
       OnCloseButton();

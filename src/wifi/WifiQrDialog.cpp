@@ -8,6 +8,7 @@
 #include "controls/ControlColours.h"
 #include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"
+#include "controls/SurfaceDrag.h"
 #include "gfx/Canvas.h"
 #include "module/HostString.h"
 #include "module/Module.h"
@@ -93,10 +94,7 @@ bool WifiQrDialog::ProcessMessage(const win::Message& m, win::Result& result) {
   switch (m.id) {
     case win::Msg::InitDialog: return win::Handled(result, OnInitDialog());
     case win::Msg::Paint: Paint(); return win::Handled(result, 0);
-    case win::Msg::LButtonDown:
-      // No caption: any point of the dialog's surface drags it.
-      PostMessage(win::Msg::NcLButtonDown, win::HitTest::Caption, m.lParam);
-      return win::Handled(result, 0);
+    case win::Msg::LButtonDown: DragBySurface(Handle(), m); return win::Handled(result, 0);
     case win::Msg::Command:
       if (m.CommandId() != kCloseImageId && m.CommandId() != kCloseButtonId) return false;
       EndDialog(0);
