@@ -214,13 +214,7 @@ bool DestroyWindow(WindowHandle window) {
   RunLoop::Get().KillWindowTimers(window);
 
   // Owned windows go first, then the window itself, then its children.
-  if (data->ownedCount > 0) {
-    std::vector<WindowHandle> owned;
-    for (WindowHandle top : system.TopLevels()) {
-      if (WindowData* t = system.Find(top); t != nullptr && t->owner == window) owned.push_back(top);
-    }
-    for (WindowHandle o : owned) win::DestroyWindow(o);
-  }
+  for (WindowHandle o : system.OwnedWindows(*data)) win::DestroyWindow(o);
 
   system.Send(window, Msg::Destroy, 0, 0);
   data = system.Find(window);

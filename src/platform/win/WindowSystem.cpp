@@ -8,6 +8,15 @@
 
 namespace win {
 
+namespace {
+
+void EraseHandle(std::vector<WindowHandle>& list, WindowHandle handle) {
+  auto it = std::find(list.begin(), list.end(), handle);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
 WindowSystem& WindowSystem::Get() {
   static WindowSystem* system = new WindowSystem();  // lives as long as the process: windows outlive statics
   return *system;
@@ -40,7 +49,7 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
     parent->shownChildrenValid = false;
   } else {
     data->owner = parentOrOwner;
-    if (WindowData* owner = Find(parentOrOwner)) ++owner->ownedCount;
+    if (WindowData* owner = Find(parentOrOwner)) owner->owned.push_back(handle);
     topLevels_.push_back(handle);
     TopLevelsChanged();
   }
@@ -51,10 +60,9 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
 void WindowSystem::Unregister(WindowHandle handle) {
   WindowData* data = Find(handle);
   if (data == nullptr) return;
-  if (WindowData* owner = Find(data->owner)) --owner->ownedCount;
+  if (WindowData* owner = Find(data->owner)) EraseHandle(owner->owned, handle);
   SiblingsChanged(*data);
-  std::vector<WindowHandle>* list = SiblingList(*data);
-  if (list != nullptr) list->erase(std::remove(list->begin(), list->end(), handle), list->end());
+  if (std::vector<WindowHandle>* list = SiblingList(*data)) EraseHandle(*list, handle);
   windows_.erase(reinterpret_cast<std::uintptr_t>(handle));
   // A window that owned popups may be the root they stacked with.
   TopLevelsChanged();
@@ -205,9 +213,23 @@ bool WindowSystem::IsInSubtree(WindowHandle handle, WindowHandle root) {
 void WindowSystem::MarkScreenDirty(WindowHandle handle) {
   Rect area = ScreenRect(handle);
   for (WindowData* parent = Find(GetParent(handle)); parent != nullptr; parent = Find(parent->parent)) {
+    if (!parent->IsVisible() || parent->destroying) return;
     area = IntersectRect(area, ScreenRect(parent->handle));
   }
   ScreenInput::MarkDirty(area);
+}
+
+std::vector<WindowHandle> WindowSystem::OwnedWindows(WindowData& data) {
+  std::vector<WindowHandle> owned = data.owned;
+  if (owned.size() > 1) {
+    std::unordered_map<std::uintptr_t, std::size_t> place;
+    for (std::size_t i = 0; i < topLevels_.size(); ++i)
+      place.emplace(reinterpret_cast<std::uintptr_t>(topLevels_[i]), i);
+    std::sort(owned.begin(), owned.end(), [&place](WindowHandle a, WindowHandle b) {
+      return place[reinterpret_cast<std::uintptr_t>(a)] < place[reinterpret_cast<std::uintptr_t>(b)];
+    });
+  }
+  return owned;
 }
 
 gfx::Surface& WindowSystem::EnsureSurface(WindowData& data) {

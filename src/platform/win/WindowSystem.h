@@ -35,7 +35,7 @@ struct WindowData {
   bool erasePending = false;
   bool paintQueued = false;  // in the paint queue (see QueuePaint)
   bool destroying = false;
-  int ownedCount = 0;  // top-level windows this window owns
+  std::vector<WindowHandle> owned;  // the top-level windows it owns, in creation order
   std::unique_ptr<gfx::Surface> surface;
   std::optional<PaintInfo> currentPaint;  // while a Paint message is dispatched
 
@@ -85,8 +85,12 @@ class WindowSystem {
   bool IsBlocked(WindowHandle handle);
   bool IsInSubtree(WindowHandle handle, WindowHandle root);
 
-  // The screen area a window covers (clipped to its parents), for repainting the composition.
+  // The screen area a window covers (clipped to its parents), for repainting the composition. Nothing
+  // when a parent is hidden or going: the window shows nowhere, and the parent marked its own area
+  // when it was hidden.
   void MarkScreenDirty(WindowHandle handle);
+  // The windows a window owns, bottom to top.
+  std::vector<WindowHandle> OwnedWindows(WindowData& data);
 
   // A shown window got an invalid part: the next paint pass paints it. Hidden windows are not queued;
   // showing a window invalidates it and its shown children afresh.
