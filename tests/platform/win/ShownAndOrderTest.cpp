@@ -81,17 +81,27 @@ TEST(HiddenSubtree, GetsNoPaintNoHitAndIsNotComposed) {
   EXPECT_EQ(t.control.Count(Msg::Paint), 2);
   EXPECT_EQ(HitAt(150, 120), t.control.Handle());
 
+  // Moved while its pane is hidden: once shown, it appears at its new place only.
+  t.hiddenPane.ShowWindow(false);
+  t.control.MoveWindow(R(250, 100, 100, 50));
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(260, 120), kGreen);
+  t.hiddenPane.ShowWindow(true);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(150, 120), kRed);
+  EXPECT_EQ(ScreenPixel(260, 120), kBlue);
+
   // A control hidden on its own, then destroyed: neither hit nor composed.
   t.control.ShowWindow(false);
-  EXPECT_EQ(HitAt(150, 120), t.hiddenPane.Handle());
+  EXPECT_EQ(HitAt(260, 120), t.hiddenPane.Handle());
   t.control.ShowWindow(true);
-  EXPECT_EQ(HitAt(150, 120), t.control.Handle());
+  EXPECT_EQ(HitAt(260, 120), t.control.Handle());
   t.control.DestroyWindow();
-  EXPECT_EQ(HitAt(150, 120), t.hiddenPane.Handle());
-  EXPECT_EQ(ScreenPixel(150, 120), kRed);
+  EXPECT_EQ(HitAt(260, 120), t.hiddenPane.Handle());
+  EXPECT_EQ(ScreenPixel(260, 120), kRed);
 }
 
-TEST(HiddenSubtree, PaintsComeInCompositionOrderWhateverOrderTheyWereInvalidatedIn) {
+TEST(PaintOrder, FollowsCompositionWhateverOrderWindowsWereInvalidatedIn) {
   UseVirtualTime();
   TestWindow a, a1, a2, a11, b, popup, topMost;
   std::vector<std::string> painted;
@@ -134,6 +144,28 @@ TEST(HiddenSubtree, PaintsComeInCompositionOrderWhateverOrderTheyWereInvalidated
   for (TestWindow* w : {&a2, &b, &a1, &a}) w->Invalidate(false);
   win::RunLoop::Get().RunUntilIdle();
   EXPECT_EQ(painted, (std::vector<std::string>{"b", "a", "a1", "a2"}));
+}
+
+TEST(OwnedPopups, GoWithTheirOwnerBottomToTop) {
+  UseVirtualTime();
+  TestWindow owner, other, p1, p2, p3, kept;
+  std::vector<win::WindowHandle> destroyed;
+  auto logDestroy = [&destroyed](TestWindow&, const win::Message& m, win::Result&) {
+    if (m.id == Msg::Destroy) destroyed.push_back(m.window);
+    return false;
+  };
+  for (TestWindow* p : {&p1, &p2, &p3}) p->onMessage = logDestroy;
+  CreateTopLevel(owner, R(0, 0, 100, 100));
+  CreateTopLevel(other, R(200, 0, 100, 100));
+  for (TestWindow* p : {&p1, &p2, &p3}) p->Create(owner, R(0, 0, 10, 10), u"", win::Style::Popup);
+  kept.Create(other, R(0, 0, 10, 10), u"", win::Style::Popup);
+  const win::WindowHandle h1 = p1, h2 = p2, h3 = p3;
+  win::SetZOrder(p1, win::ZOrder::Top);
+  owner.DestroyWindow();
+  EXPECT_EQ(destroyed, (std::vector<win::WindowHandle>{h2, h3, h1}));
+  EXPECT_TRUE(kept.IsWindow());
+  other.DestroyWindow();
+  EXPECT_FALSE(kept.IsWindow());
 }
 
 }  // namespace
