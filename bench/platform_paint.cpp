@@ -114,6 +114,15 @@ Tree& TheTree() {
   return *tree;
 }
 
+// Each iteration makes a change (an invalid part, input) and serves the loop until it is idle again.
+template <class Change>
+void ChangeAndRunUntilIdle(benchmark::State& state, Change change) {
+  for (auto _ : state) {
+    change();
+    win::RunLoop::Get().RunUntilIdle();
+  }
+}
+
 // The floor: fill a surface of the window's size and copy it to the screen.
 void BM_Floor_FillAndCopy(benchmark::State& state) {
   gfx::Surface surface(kWidth, kHeight);
@@ -135,30 +144,21 @@ BENCHMARK(BM_Floor_FillAndCopy)->Unit(benchmark::kMicrosecond);
 // Every window of the tree invalid: the paint pass, then the composition of the whole screen.
 void BM_FullPaintAndComposition(benchmark::State& state) {
   Tree& tree = TheTree();
-  for (auto _ : state) {
-    tree.InvalidateAll();
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  ChangeAndRunUntilIdle(state, [&] { tree.InvalidateAll(); });
 }
 BENCHMARK(BM_FullPaintAndComposition)->Unit(benchmark::kMicrosecond);
 
 // The panel's whole client area invalid (its children keep their pixels), painted and composed.
 void BM_PanelFullRepaint(benchmark::State& state) {
   Tree& tree = TheTree();
-  for (auto _ : state) {
-    tree.panel.Invalidate(false);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  ChangeAndRunUntilIdle(state, [&] { tree.panel.Invalidate(false); });
 }
 BENCHMARK(BM_PanelFullRepaint)->Unit(benchmark::kMicrosecond);
 
 // A 100 x 100 invalid rectangle of the panel: only that part is painted and composed.
 void BM_PanelRepaint100x100(benchmark::State& state) {
   Tree& tree = TheTree();
-  for (auto _ : state) {
-    tree.panel.InvalidateRect(win::Rect{600, 300, 100, 100}, false);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  ChangeAndRunUntilIdle(state, [&] { tree.panel.InvalidateRect(win::Rect{600, 300, 100, 100}, false); });
 }
 BENCHMARK(BM_PanelRepaint100x100)->Unit(benchmark::kMicrosecond);
 
@@ -166,28 +166,21 @@ BENCHMARK(BM_PanelRepaint100x100)->Unit(benchmark::kMicrosecond);
 // of the whole screen without any paint.
 void BM_Part_PanePaint(benchmark::State& state) {
   Tree& tree = TheTree();
-  for (auto _ : state) {
-    tree.pane.Invalidate(false);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  ChangeAndRunUntilIdle(state, [&] { tree.pane.Invalidate(false); });
 }
 BENCHMARK(BM_Part_PanePaint)->Unit(benchmark::kMicrosecond);
 
 void BM_Part_ButtonsPaint(benchmark::State& state) {
   Tree& tree = TheTree();
-  for (auto _ : state) {
+  ChangeAndRunUntilIdle(state, [&] {
     for (auto& button : tree.buttons) button->Invalidate(false);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  });
 }
 BENCHMARK(BM_Part_ButtonsPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_Part_CompositionOnly(benchmark::State& state) {
   TheTree();
-  for (auto _ : state) {
-    win::Screen::Get().Redraw();
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  ChangeAndRunUntilIdle(state, [&] { win::Screen::Get().Redraw(); });
 }
 BENCHMARK(BM_Part_CompositionOnly)->Unit(benchmark::kMicrosecond);
 
@@ -257,21 +250,19 @@ ManyHiddenTree& TheManyHiddenTree() {
 void BM_ManyHidden_Click(benchmark::State& state) {
   TheManyHiddenTree();
   const gfx::Point at{640, 400};
-  for (auto _ : state) {
+  ChangeAndRunUntilIdle(state, [&] {
     win::Screen::Get().MouseDown(at);
     win::Screen::Get().MouseUp(at);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  });
 }
 BENCHMARK(BM_ManyHidden_Click)->Unit(benchmark::kMicrosecond);
 
 // A 100 x 100 invalid rectangle of the visible pane, painted and composed.
 void BM_ManyHidden_Repaint100x100(benchmark::State& state) {
   ManyHiddenTree& tree = TheManyHiddenTree();
-  for (auto _ : state) {
+  ChangeAndRunUntilIdle(state, [&] {
     tree.visiblePane.InvalidateRect(win::Rect{600, 300, 100, 100}, false);
-    win::RunLoop::Get().RunUntilIdle();
-  }
+  });
 }
 BENCHMARK(BM_ManyHidden_Repaint100x100)->Unit(benchmark::kMicrosecond);
 
