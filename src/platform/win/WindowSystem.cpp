@@ -61,7 +61,6 @@ void WindowSystem::Unregister(WindowHandle handle) {
   WindowData* data = Find(handle);
   if (data == nullptr) return;
   if (WindowData* owner = Find(data->owner)) EraseHandle(owner->owned, handle);
-  SiblingsChanged(*data);
   if (std::vector<WindowHandle>* list = SiblingList(*data)) EraseHandle(*list, handle);
   windows_.erase(reinterpret_cast<std::uintptr_t>(handle));
   // A window that owned popups may be the root they stacked with.
@@ -101,6 +100,14 @@ Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LPar
   return DispatchTo(*data->object, Message{handle, id, wParam, lParam});
 }
 
+std::unordered_map<std::uintptr_t, std::size_t> WindowSystem::TopLevelPlaces() const {
+  std::unordered_map<std::uintptr_t, std::size_t> place;
+  place.reserve(topLevels_.size());
+  for (std::size_t i = 0; i < topLevels_.size(); ++i)
+    place.emplace(reinterpret_cast<std::uintptr_t>(topLevels_[i]), i);
+  return place;
+}
+
 const std::vector<WindowHandle>& WindowSystem::CompositionOrder() {
   if (!orderValid_) RebuildCompositionOrder();
   return order_;
@@ -113,9 +120,7 @@ const std::vector<WindowHandle>& WindowSystem::ShownCompositionOrder() {
 
 void WindowSystem::RebuildCompositionOrder() {
   const std::size_t count = topLevels_.size();
-  std::unordered_map<std::uintptr_t, std::size_t> place;  // a top-level window's index in topLevels_
-  place.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) place.emplace(reinterpret_cast<std::uintptr_t>(topLevels_[i]), i);
+  const auto place = TopLevelPlaces();
   auto indexOf = [&place](WindowHandle top) -> std::optional<std::size_t> {
     auto it = place.find(reinterpret_cast<std::uintptr_t>(top));
     return it != place.end() ? std::optional(it->second) : std::nullopt;
@@ -222,11 +227,9 @@ void WindowSystem::MarkScreenDirty(WindowHandle handle) {
 std::vector<WindowHandle> WindowSystem::OwnedWindows(WindowData& data) {
   std::vector<WindowHandle> owned = data.owned;
   if (owned.size() > 1) {
-    std::unordered_map<std::uintptr_t, std::size_t> place;
-    for (std::size_t i = 0; i < topLevels_.size(); ++i)
-      place.emplace(reinterpret_cast<std::uintptr_t>(topLevels_[i]), i);
+    const auto place = TopLevelPlaces();
     std::sort(owned.begin(), owned.end(), [&place](WindowHandle a, WindowHandle b) {
-      return place[reinterpret_cast<std::uintptr_t>(a)] < place[reinterpret_cast<std::uintptr_t>(b)];
+      return place.at(reinterpret_cast<std::uintptr_t>(a)) < place.at(reinterpret_cast<std::uintptr_t>(b));
     });
   }
   return owned;

@@ -104,6 +104,8 @@ class WindowSystem {
  private:
   WindowSystem() = default;
   void RebuildCompositionOrder();
+  // Each top-level window's index in topLevels_ (z-order), by handle.
+  std::unordered_map<std::uintptr_t, std::size_t> TopLevelPlaces() const;
   // Where a window lies in composition order, as a sortable path: its top-level window's place, then
   // its own place among its siblings at every level.
   std::vector<std::size_t> PaintOrderKey(WindowHandle handle);
