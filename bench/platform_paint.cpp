@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "gfx/Canvas.h"
 #include "gfx/Font.h"
 #include "win/RunLoop.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 800, kBar = 60;
+using tarvel::bench::RepaintEach;
+
+constexpr int kWidth = tarvel::bench::kPageWidth, kHeight = tarvel::bench::kPageHeight, kBar = 60;
 
 class Panel : public win::Window {
  protected:
@@ -83,8 +86,7 @@ struct Tree {
   std::vector<std::unique_ptr<Button>> buttons;
 
   Tree() {
-    win::RunLoop::Get().UseVirtualClock();
-    win::Screen::Get().SetSize({kWidth, kHeight});
+    tarvel::bench::UseHeadlessScreen();
     // The panel and the pane fill their backgrounds, as the device page's windows do.
     panel.SetOpaque(true);
     pane.SetOpaque(true);
@@ -114,51 +116,28 @@ Tree& TheTree() {
   return *tree;
 }
 
-// Each iteration makes a change (an invalid part, input) and serves the loop until it is idle again.
-template <class Change>
-void ChangeAndRunUntilIdle(benchmark::State& state, Change change) {
-  for (auto _ : state) {
-    change();
-    win::RunLoop::Get().RunUntilIdle();
-  }
-}
-
 // The floor: fill a surface of the window's size and copy it to the screen.
-void BM_Floor_FillAndCopy(benchmark::State& state) {
-  gfx::Surface surface(kWidth, kHeight);
-  gfx::Surface screen(kWidth, kHeight);
-  for (auto _ : state) {
-    {
-      gfx::Canvas canvas(surface);
-      canvas.FillRect(win::Rect{0, 0, kWidth, kHeight}, gfx::Colour::FromGdi(0xFFFFFF));
-    }
-    {
-      gfx::Canvas canvas(screen);
-      canvas.DrawSurface(surface, gfx::Point{0, 0}, std::nullopt, true);
-    }
-    benchmark::DoNotOptimize(screen.Data());
-  }
-}
+void BM_Floor_FillAndCopy(benchmark::State& state) { tarvel::bench::FillAndCopyFloor(state); }
 BENCHMARK(BM_Floor_FillAndCopy)->Unit(benchmark::kMicrosecond);
 
 // Every window of the tree invalid: the paint pass, then the composition of the whole screen.
 void BM_FullPaintAndComposition(benchmark::State& state) {
   Tree& tree = TheTree();
-  ChangeAndRunUntilIdle(state, [&] { tree.InvalidateAll(); });
+  RepaintEach(state, [&] { tree.InvalidateAll(); });
 }
 BENCHMARK(BM_FullPaintAndComposition)->Unit(benchmark::kMicrosecond);
 
 // The panel's whole client area invalid (its children keep their pixels), painted and composed.
 void BM_PanelFullRepaint(benchmark::State& state) {
   Tree& tree = TheTree();
-  ChangeAndRunUntilIdle(state, [&] { tree.panel.Invalidate(false); });
+  RepaintEach(state, [&] { tree.panel.Invalidate(false); });
 }
 BENCHMARK(BM_PanelFullRepaint)->Unit(benchmark::kMicrosecond);
 
 // A 100 x 100 invalid rectangle of the panel: only that part is painted and composed.
 void BM_PanelRepaint100x100(benchmark::State& state) {
   Tree& tree = TheTree();
-  ChangeAndRunUntilIdle(state, [&] { tree.panel.InvalidateRect(win::Rect{600, 300, 100, 100}, false); });
+  RepaintEach(state, [&] { tree.panel.InvalidateRect(win::Rect{600, 300, 100, 100}, false); });
 }
 BENCHMARK(BM_PanelRepaint100x100)->Unit(benchmark::kMicrosecond);
 
@@ -166,13 +145,13 @@ BENCHMARK(BM_PanelRepaint100x100)->Unit(benchmark::kMicrosecond);
 // of the whole screen without any paint.
 void BM_Part_PanePaint(benchmark::State& state) {
   Tree& tree = TheTree();
-  ChangeAndRunUntilIdle(state, [&] { tree.pane.Invalidate(false); });
+  RepaintEach(state, [&] { tree.pane.Invalidate(false); });
 }
 BENCHMARK(BM_Part_PanePaint)->Unit(benchmark::kMicrosecond);
 
 void BM_Part_ButtonsPaint(benchmark::State& state) {
   Tree& tree = TheTree();
-  ChangeAndRunUntilIdle(state, [&] {
+  RepaintEach(state, [&] {
     for (auto& button : tree.buttons) button->Invalidate(false);
   });
 }
@@ -180,7 +159,7 @@ BENCHMARK(BM_Part_ButtonsPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_Part_CompositionOnly(benchmark::State& state) {
   TheTree();
-  ChangeAndRunUntilIdle(state, [&] { win::Screen::Get().Redraw(); });
+  RepaintEach(state, [&] { win::Screen::Get().Redraw(); });
 }
 BENCHMARK(BM_Part_CompositionOnly)->Unit(benchmark::kMicrosecond);
 
@@ -250,7 +229,7 @@ ManyHiddenTree& TheManyHiddenTree() {
 void BM_ManyHidden_Click(benchmark::State& state) {
   TheManyHiddenTree();
   const gfx::Point at{640, 400};
-  ChangeAndRunUntilIdle(state, [&] {
+  RepaintEach(state, [&] {
     win::Screen::Get().MouseDown(at);
     win::Screen::Get().MouseUp(at);
   });
@@ -260,9 +239,7 @@ BENCHMARK(BM_ManyHidden_Click)->Unit(benchmark::kMicrosecond);
 // A 100 x 100 invalid rectangle of the visible pane, painted and composed.
 void BM_ManyHidden_Repaint100x100(benchmark::State& state) {
   ManyHiddenTree& tree = TheManyHiddenTree();
-  ChangeAndRunUntilIdle(state, [&] {
-    tree.visiblePane.InvalidateRect(win::Rect{600, 300, 100, 100}, false);
-  });
+  RepaintEach(state, [&] { tree.visiblePane.InvalidateRect(win::Rect{600, 300, 100, 100}, false); });
 }
 BENCHMARK(BM_ManyHidden_Repaint100x100)->Unit(benchmark::kMicrosecond);
 
