@@ -31,13 +31,25 @@ void DispatchQueue::Async(Task task) {
   if (wakeup) wakeup();
 }
 
+// Tasks are taken one at a time, so that a task which runs a modal loop leaves the rest of the queue
+// to that loop's own drains instead of holding them back until it returns. Only the tasks present at
+// the start run: what the tasks post waits for the next drain.
 std::size_t DispatchQueue::Drain() {
-  std::deque<Task> batch;
+  std::size_t budget = 0;
   {
     std::lock_guard lock(mutex_);
-    batch.swap(tasks_);
+    budget = tasks_.size();
   }
-  for (Task& task : batch) {
+  std::size_t ran = 0;
+  while (ran < budget) {
+    Task task;
+    {
+      std::lock_guard lock(mutex_);
+      if (tasks_.empty()) break;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    ++ran;
     try {
       task();
     } catch (const std::exception& e) {
@@ -46,7 +58,7 @@ std::size_t DispatchQueue::Drain() {
       std::fprintf(stderr, "DispatchQueue: a task failed\n");
     }
   }
-  return batch.size();
+  return ran;
 }
 
 std::size_t DispatchQueue::Pending() const {

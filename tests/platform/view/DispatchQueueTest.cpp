@@ -74,6 +74,19 @@ TEST(DispatchQueue, ATaskPostedByATaskWaitsForTheNextDrain) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(DispatchQueue, ATaskThatRunsANestedLoopLetsThatLoopRunTheTasksBehindIt) {
+  std::vector<int> order;
+  DispatchQueue::DispatchAsync(nullptr, [&] {
+    order.push_back(1);
+    DispatchQueue::DrainMainQueue();  // what a modal loop opened by the task does on each turn
+    order.push_back(3);
+  });
+  DispatchQueue::DispatchAsync(nullptr, [&] { order.push_back(2); });
+  DispatchQueue::DrainMainQueue();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(DispatchQueue::DrainMainQueue(), 0u);
+}
+
 TEST(DispatchQueue, AFailingTaskDoesNotStopTheOthers) {
   int ran = 0;
   DispatchQueue::DispatchAsync(nullptr, [] { throw std::runtime_error("bad reply"); });
