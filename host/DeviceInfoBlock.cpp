@@ -14,13 +14,15 @@ constexpr std::size_t kNarrowFields[] = {DeviceInfo::kVendorKey, DeviceInfo::kSe
 
 }  // namespace
 
-DeviceInfoBlock::DeviceInfoBlock(const DeviceSpec& spec) : spec_(spec) { Write(); }
+DeviceInfoBlock::DeviceInfoBlock(const DeviceDescription& description) : description_(description) {
+  Write();
+}
 
 DeviceInfoBlock::~DeviceInfoBlock() { Release(); }
 
-void DeviceInfoBlock::Update(const DeviceSpec& spec) {
+void DeviceInfoBlock::Update(const DeviceDescription& description) {
   Release();
-  spec_ = spec;
+  description_ = description;
   Write();
 }
 
@@ -32,13 +34,13 @@ void DeviceInfoBlock::Write() {
   auto narrow = [&](std::size_t offset, const std::string& text) {
     WriteHostStringAt(bytes_.data(), offset, MakeHostString<char>(text));
   };
-  wide(DeviceInfo::kDeviceId, spec_.id);
-  narrow(DeviceInfo::kVendorKey, spec_.vendor);
-  narrow(DeviceInfo::kSecondNarrow, spec_.secondNarrow);
-  wide(DeviceInfo::kThirdName, spec_.thirdName);
-  wide(DeviceInfo::kSecondName, spec_.secondName);
-  wide(DeviceInfo::kFirstName, spec_.name);
-  wide(DeviceInfo::kRenameName, spec_.renameName);
+  wide(DeviceInfo::kDeviceId, description_.id);
+  narrow(DeviceInfo::kVendorKey, description_.vendor);
+  narrow(DeviceInfo::kSecondNarrow, description_.secondNarrow);
+  wide(DeviceInfo::kThirdName, description_.thirdName);
+  wide(DeviceInfo::kSecondName, description_.secondName);
+  wide(DeviceInfo::kFirstName, description_.name);
+  wide(DeviceInfo::kRenameName, description_.renameName);
 }
 
 void DeviceInfoBlock::Release() {

@@ -12,21 +12,21 @@ namespace tarvel::host {
 // offsets (inline or malloc'd, as the host's strings are), owned here and rebuilt when a text changes.
 class DeviceInfoBlock {
  public:
-  explicit DeviceInfoBlock(const DeviceSpec& spec);
+  explicit DeviceInfoBlock(const DeviceDescription& description);
   ~DeviceInfoBlock();
   DeviceInfoBlock(const DeviceInfoBlock&) = delete;
   DeviceInfoBlock& operator=(const DeviceInfoBlock&) = delete;
 
-  const DeviceSpec& Spec() const { return spec_; }
+  const DeviceDescription& Description() const { return description_; }
   // Replaces the texts and rewrites the block.
-  void Update(const DeviceSpec& spec);
+  void Update(const DeviceDescription& description);
   DeviceInfo* Get() { return reinterpret_cast<DeviceInfo*>(bytes_.data()); }
 
  private:
   void Write();
   void Release();
 
-  DeviceSpec spec_;
+  DeviceDescription description_;
   alignas(8) std::array<unsigned char, DeviceInfo::kSize> bytes_{};
 };
 

@@ -11,7 +11,7 @@ namespace tarvel::host {
 
 namespace {
 
-void AddDevice(TranscriptLine& line, const DeviceSpec& d) {
+void AddDevice(TranscriptLine& line, const DeviceDescription& d) {
   line.BeginObject("device").Add("id", std::u16string_view(d.id)).Add("vendor", std::string_view(d.vendor));
   if (!d.secondNarrow.empty()) line.Add("secondNarrow", std::string_view(d.secondNarrow));
   line.Add("name", std::u16string_view(d.name));
@@ -32,7 +32,7 @@ void HostBus::UpdateDeviceInfo(int code, DeviceInfoBlock& device, win::WindowHan
   TranscriptLine line;
   Stamp(line, "host", r.name);
   line.Add("code", code).Add("event", code == 2 ? "bind" : "rename");
-  AddDevice(line, device.Spec());
+  AddDevice(line, device.Description());
   line.AddWindow("deviceKey", deviceKey);
   Deliver(r, line);
 }
@@ -57,7 +57,7 @@ void HostBus::SwitchConnect(const StatusStep& s, DeviceInfoBlock& device, win::W
   if (s.code == 9) line.Add("totalBytes", s.totalBytes).Add("doneBytes", s.doneBytes);
   if (s.narrowText) line.Add("narrowText", std::string_view(*s.narrowText));
   if (s.copyText) line.Add("copyText", std::u16string_view(*s.copyText));
-  line.Add("deviceId", std::u16string_view(device.Spec().id)).AddWindow("deviceKey", deviceKey);
+  line.Add("deviceId", std::u16string_view(device.Description().id)).AddWindow("deviceKey", deviceKey);
   Deliver(r, line);
 }
 

@@ -61,9 +61,9 @@ void HostSession::LayoutPanel() {
   frame_.Invalidate();
 }
 
-DeviceInfoBlock& HostSession::Device(const DeviceSpec& spec) {
-  auto& block = devices_[spec.id];
-  if (!block) block = std::make_unique<DeviceInfoBlock>(spec);
+DeviceInfoBlock& HostSession::Device(const DeviceDescription& description) {
+  auto& block = devices_[description.id];
+  if (!block) block = std::make_unique<DeviceInfoBlock>(description);
   return *block;
 }
 

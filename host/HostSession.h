@@ -34,7 +34,7 @@ class HostSession {
   HostFrame& Frame() { return frame_; }
   DeviceManagerPanes& Panes() { return panes_; }
   // The phone's block, made on first use.
-  DeviceInfoBlock& Device(const DeviceSpec& spec);
+  DeviceInfoBlock& Device(const DeviceDescription& description);
   // The phone's block if there is one.
   DeviceInfoBlock* FindDevice(const std::u16string& deviceId);
 

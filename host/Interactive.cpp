@@ -27,13 +27,14 @@ class InteractiveHost {
 
   void PlugPhone() {
     ++phones_;
-    DeviceSpec spec;
-    spec.id = u"TARVEL" + Number(phones_);
-    spec.vendor = phones_ % 2 == 1 ? "04e8" : "18d1";
-    spec.name = (phones_ % 2 == 1 ? u"Galaxy S21 #" : u"Pixel 8 #") + Number(phones_);
-    current_ = spec.id;
+    DeviceDescription description;
+    description.id = u"TARVEL" + Number(phones_);
+    description.vendor = phones_ % 2 == 1 ? "04e8" : "18d1";
+    description.name = (phones_ % 2 == 1 ? u"Galaxy S21 #" : u"Pixel 8 #") + Number(phones_);
+    current_ = description.id;
     statusIndex_ = 0;
-    session_.Bus().UpdateDeviceInfo(2, session_.Device(spec), session_.Bus().DeviceKeyOf(spec.id));
+    session_.Bus().UpdateDeviceInfo(2, session_.Device(description),
+                                    session_.Bus().DeviceKeyOf(description.id));
   }
 
   void NextStatus() {

@@ -132,7 +132,7 @@ class ScenarioReader {
       const std::string where = "device \"" + key + "\"";
       if (!it->value.IsObject()) throw Problem{where, "must be an object"};
       Fields f(it->value, where);
-      DeviceSpec d;
+      DeviceDescription d;
       d.id = gfx::ToUtf16(f.String("id"));
       if (d.id.empty()) f.Fail("field \"id\" must not be empty");
       if (!ids.insert(d.id).second) f.Fail("another device has the same \"id\"");

@@ -10,7 +10,7 @@
 namespace tarvel::host {
 
 // A phone of a scenario: the texts of its DeviceInfo block.
-struct DeviceSpec {
+struct DeviceDescription {
   std::u16string id;          // device identifier (offset 0)
   std::string vendor;         // vendor key (offset 96)
   std::string secondNarrow;   // offset 120
@@ -94,7 +94,7 @@ struct Step {
 struct Scenario {
   std::string file;
   std::string title;
-  std::map<std::string, DeviceSpec> devices;
+  std::map<std::string, DeviceDescription> devices;
   std::vector<Step> steps;
 };
 

@@ -103,36 +103,36 @@ void ScenarioRunner::Finish() {
 }
 
 win::WindowHandle ScenarioRunner::KeyOf(const std::string& device) const {
-  return session_.Bus().DeviceKeyOf(Spec(device).id);
+  return session_.Bus().DeviceKeyOf(Description(device).id);
 }
 
 // --- Host commands ---
 
 std::optional<std::string> ScenarioRunner::Do(const BindStep& s) {
-  DeviceInfoBlock& block = session_.Device(Spec(s.device));
+  DeviceInfoBlock& block = session_.Device(Description(s.device));
   session_.Bus().UpdateDeviceInfo(2, block, KeyOf(s.device));
   if (win::WindowHandle key = KeyOf(s.device)) {
-    session_.Panes().SetDeviceName(session_.Bus().ConnectWindowOf(key), block.Spec().name);
+    session_.Panes().SetDeviceName(session_.Bus().ConnectWindowOf(key), block.Description().name);
   }
   return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Do(const RenameStep& s) {
-  DeviceInfoBlock* block = session_.FindDevice(Spec(s.device).id);
+  DeviceInfoBlock* block = session_.FindDevice(Description(s.device).id);
   if (block == nullptr) return "the phone \"" + s.device + "\" was never bound";
-  DeviceSpec spec = block->Spec();
-  if (s.name) spec.name = *s.name;
-  if (s.secondName) spec.secondName = *s.secondName;
-  if (s.thirdName) spec.thirdName = *s.thirdName;
-  if (s.renameName) spec.renameName = *s.renameName;
-  block->Update(spec);
+  DeviceDescription description = block->Description();
+  if (s.name) description.name = *s.name;
+  if (s.secondName) description.secondName = *s.secondName;
+  if (s.thirdName) description.thirdName = *s.thirdName;
+  if (s.renameName) description.renameName = *s.renameName;
+  block->Update(description);
   session_.Bus().UpdateDeviceInfo(0, *block, KeyOf(s.device));
   return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Do(const StatusStep& s) {
   win::WindowHandle key = KeyOf(s.device);
-  DeviceInfoBlock* block = session_.FindDevice(Spec(s.device).id);
+  DeviceInfoBlock* block = session_.FindDevice(Description(s.device).id);
   // A status names its device by the entry the module bound it to.
   if (key == nullptr || block == nullptr)
     return "the phone \"" + s.device + "\" has no entry (bind it first)";
@@ -156,12 +156,12 @@ std::optional<std::string> ScenarioRunner::Do(const ConnectViaWifiStep&) {
 }
 
 std::optional<std::string> ScenarioRunner::Do(const PermissionReplyStep& s) {
-  session_.Bus().PermissionReply(s.statusReply, Spec(s.device).id, s.json);
+  session_.Bus().PermissionReply(s.statusReply, Description(s.device).id, s.json);
   return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Do(const LoadCheckStep& s) {
-  session_.Bus().LoadCheck(Spec(s.device).id, s.code, s.replyName);
+  session_.Bus().LoadCheck(Description(s.device).id, s.code, s.replyName);
   return std::nullopt;
 }
 

@@ -43,7 +43,9 @@ class ScenarioRunner {
   std::optional<std::string> Do(const ScreenshotStep& s);
   std::optional<std::string> Do(const AnswerStep& s);
 
-  const DeviceSpec& Spec(const std::string& device) const { return scenario_.devices.at(device); }
+  const DeviceDescription& Description(const std::string& device) const {
+    return scenario_.devices.at(device);
+  }
   win::WindowHandle KeyOf(const std::string& device) const;
 
   const Scenario& scenario_;
