@@ -206,6 +206,18 @@ std::vector<Timer>::iterator FirstDue(std::vector<Timer>& timers) {
   });
 }
 
+// Runs one task or callback of the loop; what it throws ends that task only, so the loop (and the host
+// program around it) keeps serving the rest.
+void RunContained(const std::function<void()>& task) {
+  try {
+    task();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "run loop: a task failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "run loop: a task failed\n");
+  }
+}
+
 }  // namespace
 
 // One turn of the loop: posted work, task sources, back-end events and one due timer; when none of them
@@ -227,7 +239,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
     }
     ran = true;
     if (item.task) {
-      item.task();
+      RunContained(item.task);
     } else {
       WindowSystem::Get().Send(item.message.window, item.message.id, item.message.wParam,
                                item.message.lParam);
@@ -241,7 +253,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   if (!state.descriptors.empty()) {
     std::vector<std::function<void()>> ready;
     for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);
-    for (auto& callback : ready) callback();
+    for (auto& callback : ready) RunContained(callback);
   }
   // Timers fire one per turn, so that posted work between two due timers runs in between.
   auto due = FirstDue(state.timers);
@@ -250,7 +262,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
     if (due->key != 0) {
       std::function<void()> callback = std::move(due->callback);
       state.timers.erase(due);
-      callback();
+      RunContained(callback);
     } else {
       // Re-arm before the handler runs, so the handler can kill or re-arm it with another interval.
       const Millis now = loop.Now();
@@ -288,7 +300,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
     }
   }
   if (idleTask) {
-    idleTask();
+    RunContained(idleTask);
     return true;
   }
   return false;

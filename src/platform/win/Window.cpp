@@ -1,5 +1,8 @@
 #include "win/Window.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <algorithm>
 
 #include "gfx/Canvas.h"
@@ -85,10 +88,19 @@ void Window::SetOpaque(bool opaque) {
 
 bool Window::ProcessMessage(const Message&, Result&) { return false; }
 
+// A window class's handler is the plug-in's code running inside the host's loop: an exception it lets
+// out ends that one message (answered 0), never the loop or the host around it.
 Result Window::Dispatch(const Message& m) {
-  Result result = 0;
-  if (ProcessMessage(m, result)) return result;
-  return DefaultProcessing(m);
+  try {
+    Result result = 0;
+    if (ProcessMessage(m, result)) return result;
+    return DefaultProcessing(m);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "window message 0x%x failed: %s\n", static_cast<unsigned>(m.id), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "window message 0x%x failed\n", static_cast<unsigned>(m.id));
+  }
+  return 0;
 }
 
 namespace {

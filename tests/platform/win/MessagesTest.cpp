@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "TestWindow.h"
@@ -109,6 +110,26 @@ TEST(Messages, PostsFromOtherThreadsAreDeliveredInOrderPerThreadAndWakeTheLoop) 
     ASSERT_EQ(order[t].size(), static_cast<std::size_t>(kPerThread));
     for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(order[t][i], i);
   }
+}
+
+TEST(Messages, AThrowingHandlerOrTaskEndsOnlyItselfAndTheLoopGoesOn) {
+  TestWindow window;
+  int served = 0;
+  window.onMessage = [&](TestWindow&, const win::Message& m, win::Result& r) {
+    if (m.id == Msg::User + 1) throw std::runtime_error("handler failed");
+    if (m.id != Msg::User + 2) return false;
+    ++served;
+    return win::Handled(r, 7);
+  };
+  win::WindowHandle handle = CreateTopLevel(window, R(0, 0, 10, 10));
+  EXPECT_EQ(win::SendMessage(handle, Msg::User + 1), 0);
+  EXPECT_EQ(win::SendMessage(handle, Msg::User + 2), 7);
+
+  win::PostMessage(handle, Msg::User + 1);
+  win::RunLoop::Get().PostTask([] { throw std::runtime_error("task failed"); });
+  win::PostMessage(handle, Msg::User + 2);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(served, 2);
 }
 
 TEST(Messages, StaleHandlesResolveToNoWindow) {
