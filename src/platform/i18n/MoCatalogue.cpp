@@ -1,8 +1,7 @@
 #include "i18n/MoCatalogue.h"
 
-#include <iconv.h>
+#include "gfx/Utf.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -40,30 +39,6 @@ class Reader {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char16_t buffer[256];
-  while (inLeft > 0) {
-    char* outPtr = reinterpret_cast<char*>(buffer);
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(outPtr - reinterpret_cast<char*>(buffer)) / sizeof(char16_t));
-    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // An invalid or truncated sequence: one replacement character, then carry on after its first byte.
-      out.push_back(u'\uFFFD');
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 std::optional<MoCatalogue> MoCatalogue::Load(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
@@ -96,7 +71,7 @@ std::optional<MoCatalogue> MoCatalogue::Parse(std::string_view bytes) {
     const std::string_view key = source->substr(0, source->find('\0'));
     const std::string_view text = translation->substr(0, translation->find('\0'));
     if (key.empty() || text.empty()) continue;
-    catalogue.entries_.emplace(std::string(key), Utf8ToUtf16(text));
+    catalogue.entries_.emplace(std::string(key), gfx::ToUtf16(text));
   }
   return catalogue;
 }

@@ -20,6 +20,3 @@ class MoCatalogue {
  private:
   std::unordered_map<std::string, std::u16string> entries_;
 };
-
-// UTF-8 to UTF-16 (iconv); an invalid sequence becomes U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);

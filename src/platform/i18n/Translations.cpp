@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "gfx/Utf.h"
 #include "i18n/MoCatalogue.h"
 
 namespace {
@@ -80,6 +81,6 @@ const char16_t* wxGetTranslation(const char* text, const char* domain) {
     }
   }
   auto [it, inserted] = state.untranslated.try_emplace(text);
-  if (inserted) it->second = Utf8ToUtf16(text);
+  if (inserted) it->second = gfx::ToUtf16(text);
   return it->second.c_str();
 }
