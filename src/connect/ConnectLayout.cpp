@@ -33,6 +33,10 @@ const ConnectMetrics& ConnectMetrics::Get() {
       .mainButtonBottom = Scaled(30),
       .mainButtonBottomUsbDebugging = Scaled(20),
       .copyButtonGap = Scaled(10),
+      .guideLeft = Scaled(100),
+      .guideContentTop = Scaled(160),
+      .brandComboWidth = Scaled(100),
+      .brandComboHeight = Scaled(26),
       .homePictureGap = Scaled(60),
       .homeBlockExtra = Scaled(100),
       .toolWidth = Scaled(290),
@@ -122,6 +126,16 @@ gfx::Rect PlaceMainButton(const ConnectMetrics& m, gfx::Size client, gfx::Size b
 gfx::Rect PlaceCopyButton(const ConnectMetrics& m, const gfx::Rect& mainButton, gfx::Size button) {
   const int right = mainButton.x - m.copyButtonGap;
   return gfx::Rect::FromLTRB(right - button.width, mainButton.y, right, mainButton.Bottom());
+}
+
+gfx::Rect PlaceBrandCombo(const ConnectMetrics& m) {
+  return gfx::Rect{m.guideLeft, m.guideContentTop - m.brandComboHeight, m.brandComboWidth,
+                   m.brandComboHeight};
+}
+
+gfx::Rect PlaceFaqLink(const ConnectMetrics& m, const gfx::Rect& mainButton, gfx::Size link) {
+  return gfx::Rect{m.guideLeft, mainButton.y + (mainButton.height - link.height) / 2, link.width,
+                   link.height};
 }
 
 }  // namespace tarvel

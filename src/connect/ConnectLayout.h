@@ -34,6 +34,11 @@ struct ConnectMetrics {
   int mainButtonBottom;
   int mainButtonBottomUsbDebugging;
   int copyButtonGap;
+  // USB-debugging guide.
+  int guideLeft;
+  int guideContentTop;
+  int brandComboWidth;
+  int brandComboHeight;
   // Home.
   int homePictureGap;
   int homeBlockExtra;
@@ -88,5 +93,9 @@ HomeLayout LayoutHome(const ConnectMetrics& m, gfx::Size client, gfx::Size pictu
 gfx::Rect PlaceMainButton(const ConnectMetrics& m, gfx::Size client, gfx::Size button, bool usbDebugging);
 // The copy button: the main button's top and bottom, its right edge a gap left of the main button.
 gfx::Rect PlaceCopyButton(const ConnectMetrics& m, const gfx::Rect& mainButton, gfx::Size button);
+// The USB-debugging guide's brand box sits on the guide's title column, just above its content; the FAQ
+// link starts on the same column, centred on the main button's height.
+gfx::Rect PlaceBrandCombo(const ConnectMetrics& m);
+gfx::Rect PlaceFaqLink(const ConnectMetrics& m, const gfx::Rect& mainButton, gfx::Size link);
 
 }  // namespace tarvel

@@ -255,6 +255,10 @@ void ConnectWindow::LayoutControls() {
       PlaceMainButton(m, client, c.mainButton.GetClientRect().GetSize(), section_ == UsbDebugging);
   c.mainButton.MoveWindow(main);
   c.copyButton.MoveWindow(PlaceCopyButton(m, main, c.copyButton.GetClientRect().GetSize()));
+  if (section_ == UsbDebugging) {
+    c.brandCombo.MoveWindow(PlaceBrandCombo(m));
+    c.faqLink.MoveWindow(PlaceFaqLink(m, main, c.faqLink.GetIdealSize(client.width)));
+  }
   PlaceToolButtons();
 }
 

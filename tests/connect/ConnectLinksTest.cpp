@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -118,6 +120,13 @@ TEST_F(ConnectLinksTest, UsbDebuggingAsksForTheSolutionAndTheBrandListOnce) {
   EXPECT_EQ(combo->GetCount(), 2);
   EXPECT_TRUE(win::IsWindowVisible(Child(ConnectWindow::kBrandComboId)));
   EXPECT_TRUE(win::IsWindowVisible(Child(ConnectWindow::kFaqLinkId)));
+  // The brand box above the guide's content, the FAQ link level with the main button.
+  EXPECT_EQ(win::GetWindowRelativeRect(Child(ConnectWindow::kBrandComboId)), (gfx::Rect{100, 134, 100, 26}));
+  const gfx::Rect faq = win::GetWindowRelativeRect(Child(ConnectWindow::kFaqLinkId));
+  const gfx::Rect main = win::GetWindowRelativeRect(Child(ConnectWindow::kMainButtonId));
+  EXPECT_EQ(faq.x, 100);
+  EXPECT_GT(faq.width, 0);
+  EXPECT_LE(std::abs((faq.y + faq.height / 2) - (main.y + main.height / 2)), 1);
 
   // Back to the checklist and in again: the brand list is not asked for again.
   Click(Child(ConnectWindow::kMainButtonId));
