@@ -22,13 +22,20 @@ void PressWifiButtonCommand(CommandRequest& request) {
   PanelHandleDeviceEvent(*g_devicePanel, WifiCode, request.data);  // the panel releases the record
 }
 
+// Each command carries only the event codes whose data it holds (device information: rename and bind;
+// a status record: the two status codes). Another code would make the panel read that data as something
+// else (a status record as a Wi-Fi code it then frees), so it is dropped.
 void UpdateDeviceInfoCommand(CommandRequest& request) {
+  const std::int32_t code = Low32(request.integer);
+  if (code != Rename && code != Bind) return;
   DeviceInfoPair pair{request.window, static_cast<const DeviceInfo*>(request.data)};
-  PanelHandleDeviceEvent(*g_devicePanel, Low32(request.integer), &pair);
+  PanelHandleDeviceEvent(*g_devicePanel, code, &pair);
 }
 
 void SwitchConnectCommand(CommandRequest& request) {
-  PanelHandleDeviceEvent(*g_devicePanel, Low32(request.integer), &request);
+  const std::int32_t code = Low32(request.integer);
+  if (code != Status && code != StatusUpdate) return;
+  PanelHandleDeviceEvent(*g_devicePanel, code, &request);
 }
 
 void ChangeSizeCommand(CommandRequest& request) {

@@ -177,6 +177,31 @@ TEST_F(DevicePanelTest, StatusesReachTheEntrysConnectionWindow) {
   }
 }
 
+TEST_F(DevicePanelTest, EventCodesThatDoNotBelongToTheCommandAreDropped) {
+  OpenPanel();
+  HostDeviceInfo& pixel = Device(u"serial-1", u"Pixel");
+  Bind(pixel);
+  ConnectWindow* window = Panel().ConnectionWindowOf(u"serial-1");
+  ASSERT_NE(window, nullptr);
+  host.ClearSent();
+
+  // A status record read as a Wi-Fi code would be freed, device information read as a status record
+  // would be read past its end: each command carries only the codes of its own data.
+  for (std::int64_t code : {0, 2, 4, 5, 6, -1}) {
+    host.SwitchConnect(code, [&](CommandRequest& r) {
+      r.statusCode = 2;
+      r.data = pixel.Get();
+      r.window = Entry(0).Handle();
+    });
+    EXPECT_EQ(window->Section(), Home) << code;
+  }
+  HostDeviceInfo& other = Device(u"serial-2", u"Other");
+  for (std::int64_t code : {1, 3, 4, 5, 6, -1}) host.UpdateDeviceInfo(code, other, nullptr);
+  Pump();
+  EXPECT_EQ(Panel().ConnectionWindowOf(u"serial-2"), nullptr);
+  EXPECT_EQ(host.SentNames(), std::vector<std::string>{});
+}
+
 TEST_F(DevicePanelTest, RenameUsesTheRenameNameOnlyWithoutAFirstChoice) {
   OpenPanel();
   HostDeviceInfo& pixel = Device(u"serial-1", u"Pixel");
