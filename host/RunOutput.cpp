@@ -8,13 +8,12 @@ namespace tarvel::host {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A folder that an earlier run wrote (so it may be replaced): it holds a transcript.
 bool IsEarlierOutput(const fs::path& dir) {
   std::error_code ec;
   return fs::is_directory(dir, ec) && fs::exists(dir / "transcript.jsonl", ec);
 }
+
+namespace {
 
 bool Replace(const fs::path& from, const fs::path& to, std::string* error) {
   std::error_code ec;
@@ -78,9 +77,12 @@ bool RunOutput::Commit(const std::string& title, std::string* error) {
 fs::path RunOutput::MarkFailed() {
   settled_ = true;
   const fs::path failed = out_.string() + ".failed";
-  std::string ignored;
   std::error_code ec;
-  if (fs::exists(failed, ec)) fs::remove_all(failed, ec);
+  if (fs::exists(failed, ec)) {
+    // Only an earlier failed run is replaced; anything else there stays, and so does the work folder.
+    if (!IsEarlierOutput(failed)) return work_;
+    fs::remove_all(failed, ec);
+  }
   fs::rename(work_, failed, ec);
   return ec ? work_ : failed;
 }

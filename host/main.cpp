@@ -90,6 +90,8 @@ int Interactive(const HostOptions& options, RegisterFunction registerModule) {
   const fs::path out =
       options.out.empty() ? fs::path("tarvel-output") / "interactive" : fs::path(options.out);
   std::error_code ec;
+  if (fs::exists(out, ec) && !fs::is_empty(out, ec) && !IsEarlierOutput(out))
+    return Fail(out.string() + " exists and is not an output folder of tarvel-host; not writing into it");
   fs::create_directories(out, ec);
   Transcript transcript;
   if (!transcript.Open((out / "transcript.jsonl").string())) return Fail("cannot write into " + out.string());

@@ -107,6 +107,15 @@ TEST(ScenarioErrors, AFailedRunLeavesNoOutputFolder) {
   EXPECT_NE(mine.exitCode, 0);
   EXPECT_NE(mine.err.find("is not an output folder of tarvel-host"), std::string::npos) << mine.err;
   EXPECT_EQ(ReadText(work / "mine" / "notes.txt"), "keep");
+
+  // Nor is a "<out>.failed" that a failed run did not write.
+  fs::create_directories(work / "other.failed");
+  WriteText(work / "other.failed" / "notes.txt", "keep");
+  const ProcessResult other =
+      RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "other").string()}, work);
+  EXPECT_NE(other.exitCode, 0);
+  EXPECT_EQ(ReadText(work / "other.failed" / "notes.txt"), "keep");
+  EXPECT_FALSE(fs::exists(work / "other.failed" / "01-first.png"));
 }
 
 TEST(HostOptions, HelpAndBadOptions) {
