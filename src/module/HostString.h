@@ -13,8 +13,8 @@
 
 namespace tarvel {
 
-// The text of a string object. A length beyond an inline buffer is cut to the buffer; a heap form
-// without a block reads as empty.
+// The text of a string object. A length beyond its buffer or block is cut to it; a heap form without a
+// block reads as empty.
 template <typename Char>
 std::basic_string<Char> ReadHostString(const HostString<Char>& s) {
   if (s.IsInline()) {
@@ -22,7 +22,8 @@ std::basic_string<Char> ReadHostString(const HostString<Char>& s) {
     return std::basic_string<Char>(s.inlineBuffer, length);
   }
   if (s.heap == nullptr) return {};
-  return std::basic_string<Char>(s.heap, s.length);
+  // The block holds `capacity` characters: a length beyond it is cut rather than read past the block.
+  return std::basic_string<Char>(s.heap, std::min(s.length, s.capacity));
 }
 
 // A string object holding a copy of `text` (the heap form when it does not fit the inline buffer). When

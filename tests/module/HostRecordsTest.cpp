@@ -36,6 +36,10 @@ TEST(HostString, DamagedObjectsReadSafely) {
   heapless.heap = nullptr;
   heapless.length = 5;
   EXPECT_EQ(ReadHostString(heapless), u"");
+  HostWideString onHeap = MakeHostString<char16_t>(u"a longer device name");
+  onHeap.length = 1000;  // longer than its block
+  EXPECT_EQ(ReadHostString(onHeap), u"a longer device name");
+  ReleaseHostString(onHeap);
 }
 
 TEST(DeviceInfo, FieldsAreReadAtTheirOffsetsFromAnUnalignedBlock) {
