@@ -138,22 +138,22 @@ int DrawStatusBar(gfx::Canvas& canvas, const Rect& screen, bool dark) {
   return h;
 }
 
-void DrawSettingsScreen(gfx::Canvas& canvas, const Rect& screen, const ScreenSpec& spec) {
+void DrawSettingsScreen(gfx::Canvas& canvas, const Rect& screen, const SettingsPage& page) {
   const double k = screen.width / 200.0;
   canvas.FillRect(screen, style::kWhite);
   int y = screen.y + DrawStatusBar(canvas, screen);
   // App bar: optional back arrow and the title.
   const int barH = Px(38, k);
   int titleX = screen.x + Px(14, k);
-  if (spec.back) {
+  if (page.back) {
     DrawArrow(canvas, {screen.x + Px(24, k) * 1.0, y + barH / 2.0},
               {screen.x + Px(13, k) * 1.0, y + barH / 2.0}, style::kInk, 1.6 * k, 5 * k);
     titleX = screen.x + Px(34, k);
   }
-  TextLine(canvas, spec.title, style::Bold(Px(15, k)), style::kInk,
+  TextLine(canvas, page.title, style::Bold(Px(15, k)), style::kInk,
            Rect{titleX, y, screen.Right() - titleX - 8, barH});
   y += barH;
-  for (const auto& row : spec.rows) {
+  for (const auto& row : page.rows) {
     if (row.heading) {
       const int h = Px(22, k);
       TextLine(canvas, row.title, style::Bold(Px(9.5, k)), style::kAccent,
@@ -167,18 +167,18 @@ void DrawSettingsScreen(gfx::Canvas& canvas, const Rect& screen, const ScreenSpe
     if (!row.highlight)
       canvas.FillRect(Rect{screen.x + Px(12, k), y - 1, screen.width - Px(12, k), 1}, style::kPanel);
   }
-  if (!spec.toast.empty()) {
+  if (!page.toast.empty()) {
     const gfx::Font font = style::Regular(Px(10, k));
-    const int w = gfx::MeasureText(std::string_view(spec.toast), font).Ceil().width + Px(24, k);
+    const int w = gfx::MeasureText(std::string_view(page.toast), font).Ceil().width + Px(24, k);
     const Rect toast{screen.x + (screen.width - w) / 2, screen.Bottom() - Px(42, k), w, Px(22, k)};
     canvas.FillRoundRect(toast, toast.height / 2.0, gfx::Colour::FromRgb(0x3A, 0x42, 0x4E, 235));
-    TextLine(canvas, spec.toast, font, style::kWhite, toast, gfx::HAlign::Center);
+    TextLine(canvas, page.toast, font, style::kWhite, toast, gfx::HAlign::Center);
   }
-  if (spec.dialog) DrawDialog(canvas, screen, *spec.dialog, k);
+  if (page.dialog) DrawDialog(canvas, screen, *page.dialog, k);
   // Home indicator.
   const int barW = screen.width / 3;
   canvas.FillRoundRect(Rect{screen.x + (screen.width - barW) / 2, screen.Bottom() - Px(7, k), barW, Px(3, k)},
-                       1.5 * k, spec.dialog ? style::kMuted : style::kLine);
+                       1.5 * k, page.dialog ? style::kMuted : style::kLine);
 }
 
 }  // namespace theme

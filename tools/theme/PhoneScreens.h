@@ -30,7 +30,7 @@ struct ScreenDialog {
   int primary = -1;  // the button the guide points at
 };
 
-struct ScreenSpec {
+struct SettingsPage {
   std::string title;
   bool back = false;  // a back arrow before the title
   std::vector<ScreenRow> rows;
@@ -88,7 +88,7 @@ inline ScreenDialog AllowUsbDebuggingDialog(std::string confirm) {
 }
 
 // Draws the screen into `screen`; sizes follow the screen's width (200 pixels is the reference).
-void DrawSettingsScreen(gfx::Canvas& canvas, const gfx::Rect& screen, const ScreenSpec& spec);
+void DrawSettingsScreen(gfx::Canvas& canvas, const gfx::Rect& screen, const SettingsPage& page);
 
 // The phone's status bar alone (time, signal, battery), for pictures with screens of their own.
 int DrawStatusBar(gfx::Canvas& canvas, const gfx::Rect& screen, bool dark = false);

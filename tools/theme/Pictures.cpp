@@ -52,9 +52,9 @@ void DrawPlug(gfx::Canvas& c, double x, double cy, bool mirrored, Colour colour)
 }
 
 // The "Allow ...?" prompts of the phone, shown in a phone frame.
-void PaintPromptPhone(gfx::Canvas& c, gfx::Size s, const ScreenSpec& spec) {
+void PaintPromptPhone(gfx::Canvas& c, gfx::Size s, const SettingsPage& page) {
   const Rect body{6, 4, s.width - 12, s.height - 10};
-  DrawPhone(c, body, [&](gfx::Canvas& cc, const Rect& screen) { DrawSettingsScreen(cc, screen, spec); });
+  DrawPhone(c, body, [&](gfx::Canvas& cc, const Rect& screen) { DrawSettingsScreen(cc, screen, page); });
 }
 
 }  // namespace
@@ -104,30 +104,30 @@ void PaintConnectBreak(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintDebugSucceeded(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{
+  SettingsPage page{
       "Developer options",
       true,
       {Switch("Use developer options", "", true), Heading("Debugging"),
        Switch("USB debugging", "When USB is connected", true), Switch("Wireless debugging", "", false)},
       AllowUsbDebuggingDialog("OK"),
       ""};
-  PaintPromptPhone(c, s, spec);
+  PaintPromptPhone(c, s, page);
 }
 
 void PaintAllowMtpAccess(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{"Settings",
-                  false,
-                  {Row("Network & internet", ScreenRow::Trail::Chevron, style::kAccent),
-                   Row("Connected devices", ScreenRow::Trail::Chevron, style::kGreen),
-                   Row("Apps", ScreenRow::Trail::Chevron, style::kOrange),
-                   Row("Storage", ScreenRow::Trail::Chevron, style::kGrey)},
-                  ScreenDialog{"Allow access to phone data?",
-                               "The connected computer will be able to access the data on this phone.",
-                               "",
-                               {"DENY", "ALLOW"},
-                               1},
-                  ""};
-  PaintPromptPhone(c, s, spec);
+  SettingsPage page{"Settings",
+                    false,
+                    {Row("Network & internet", ScreenRow::Trail::Chevron, style::kAccent),
+                     Row("Connected devices", ScreenRow::Trail::Chevron, style::kGreen),
+                     Row("Apps", ScreenRow::Trail::Chevron, style::kOrange),
+                     Row("Storage", ScreenRow::Trail::Chevron, style::kGrey)},
+                    ScreenDialog{"Allow access to phone data?",
+                                 "The connected computer will be able to access the data on this phone.",
+                                 "",
+                                 {"DENY", "ALLOW"},
+                                 1},
+                    ""};
+  PaintPromptPhone(c, s, page);
 }
 
 void PaintDriverVerify(gfx::Canvas& c, gfx::Size s) {
@@ -246,41 +246,41 @@ void PaintPermissionAllow(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintPermissionPrompt1(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{"Apps",
-                  true,
-                  {Row("Calculator", ScreenRow::Trail::Chevron, style::kGrey),
-                   Row("Calendar", ScreenRow::Trail::Chevron, style::kOrange),
-                   Row("Camera", ScreenRow::Trail::Chevron, style::kGrey),
-                   Pointed(Row("Companion app", ScreenRow::Trail::Chevron, style::kAccent)),
-                   Row("Contacts", ScreenRow::Trail::Chevron, style::kGreen),
-                   Row("Files", ScreenRow::Trail::Chevron, style::kOrange),
-                   Row("Gallery", ScreenRow::Trail::Chevron, style::kRed)},
-                  {},
-                  ""};
-  PaintPromptPhone(c, s, spec);
+  SettingsPage page{"Apps",
+                    true,
+                    {Row("Calculator", ScreenRow::Trail::Chevron, style::kGrey),
+                     Row("Calendar", ScreenRow::Trail::Chevron, style::kOrange),
+                     Row("Camera", ScreenRow::Trail::Chevron, style::kGrey),
+                     Pointed(Row("Companion app", ScreenRow::Trail::Chevron, style::kAccent)),
+                     Row("Contacts", ScreenRow::Trail::Chevron, style::kGreen),
+                     Row("Files", ScreenRow::Trail::Chevron, style::kOrange),
+                     Row("Gallery", ScreenRow::Trail::Chevron, style::kRed)},
+                    {},
+                    ""};
+  PaintPromptPhone(c, s, page);
 }
 
 void PaintPermissionPrompt2(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{"App info",
-                  true,
-                  {Info("Companion app", "Version 3.2"), Row("Notifications"),
-                   Pointed(Info("Permissions", "No permissions allowed")), Row("Storage & cache"),
-                   Row("Mobile data"), Row("Battery")},
-                  {},
-                  ""};
-  PaintPromptPhone(c, s, spec);
+  SettingsPage page{"App info",
+                    true,
+                    {Info("Companion app", "Version 3.2"), Row("Notifications"),
+                     Pointed(Info("Permissions", "No permissions allowed")), Row("Storage & cache"),
+                     Row("Mobile data"), Row("Battery")},
+                    {},
+                    ""};
+  PaintPromptPhone(c, s, page);
 }
 
 void PaintPermissionPrompt3(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{"Permissions",
-                  true,
-                  {Heading("Allowed"), Highlighted(Switch("Files and media", "", true, style::kOrange)),
-                   Highlighted(Switch("Contacts", "", true, style::kGreen)),
-                   Highlighted(Switch("Call logs", "", true, style::kAccent)),
-                   Pointed(Switch("SMS", "", true, style::kRed))},
-                  {},
-                  ""};
-  PaintPromptPhone(c, s, spec);
+  SettingsPage page{"Permissions",
+                    true,
+                    {Heading("Allowed"), Highlighted(Switch("Files and media", "", true, style::kOrange)),
+                     Highlighted(Switch("Contacts", "", true, style::kGreen)),
+                     Highlighted(Switch("Call logs", "", true, style::kAccent)),
+                     Pointed(Switch("SMS", "", true, style::kRed))},
+                    {},
+                    ""};
+  PaintPromptPhone(c, s, page);
 }
 
 void PaintMtpPrompt1(gfx::Canvas& c, gfx::Size s) {
@@ -336,14 +336,14 @@ void PaintMtpPrompt2(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintMtpPrompt3(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec{
+  SettingsPage page{
       "USB preferences",
       true,
       {Heading("Use USB for"), Pointed(Radio("File transfer", true)), Radio("USB tethering", false),
        Radio("MIDI", false), Radio("PTP", false), Radio("No data transfer", false)},
       {},
       ""};
-  PaintPromptPhone(c, s, spec);
+  PaintPromptPhone(c, s, page);
 }
 
 }  // namespace theme

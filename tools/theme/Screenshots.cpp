@@ -11,7 +11,7 @@ using Trail = ScreenRow::Trail;
 
 ScreenRow Plain(const char* title, gfx::Colour icon) { return Row(title, Trail::Chevron, icon); }
 
-ScreenSpec SettingsHome() {
+SettingsPage SettingsHome() {
   return {"Settings",
           false,
           {Plain("Network & internet", style::kAccent), Plain("Connected devices", style::kGreen),
@@ -21,7 +21,7 @@ ScreenSpec SettingsHome() {
           ""};
 }
 
-ScreenSpec BuildNumber() {
+SettingsPage BuildNumber() {
   return {"About phone",
           true,
           {Info("Device name", "My phone"), Info("Model", "Phone 8"), Info("Android version", "13"),
@@ -30,7 +30,7 @@ ScreenSpec BuildNumber() {
           "You are now a developer!"};
 }
 
-ScreenSpec SystemDeveloper() {
+SettingsPage SystemDeveloper() {
   return {"System",
           true,
           {Plain("Languages & input", style::kAccent), Plain("Gestures", style::kGreen),
@@ -40,7 +40,7 @@ ScreenSpec SystemDeveloper() {
           ""};
 }
 
-ScreenSpec UsbDebugging() {
+SettingsPage UsbDebugging() {
   return {"Developer options",
           true,
           {Switch("Use developer options", "", true), Heading("Debugging"),
@@ -50,14 +50,14 @@ ScreenSpec UsbDebugging() {
           ""};
 }
 
-void Screen(gfx::Canvas& c, gfx::Size s, const ScreenSpec& spec) {
+void Screen(gfx::Canvas& c, gfx::Size s, const SettingsPage& page) {
   const Rect screen = Rect::FromSize(s);
-  DrawSettingsScreen(c, screen, spec);
+  DrawSettingsScreen(c, screen, page);
   c.DrawRoundRect(screen, 0, gfx::Pen{style::kLine, 1});
 }
 
 // Two screens of one guide step side by side, numbered, with an arrow between them.
-void Pair(gfx::Canvas& c, gfx::Size s, const ScreenSpec& left, const ScreenSpec& right, int firstNumber) {
+void Pair(gfx::Canvas& c, gfx::Size s, const SettingsPage& left, const SettingsPage& right, int firstNumber) {
   const int w = 200;
   const Rect a{0, 0, w, s.height};
   const Rect b{s.width - w, 0, w, s.height};
@@ -93,11 +93,11 @@ void PaintShotSettingsDeveloper(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintShotAllowUsbDebugging(gfx::Canvas& c, gfx::Size s) {
-  ScreenSpec spec = UsbDebugging();
-  spec.rows[2].highlight = false;
-  spec.rows[2].tap = false;
-  spec.dialog = AllowUsbDebuggingDialog("Allow");
-  Screen(c, s, spec);
+  SettingsPage page = UsbDebugging();
+  page.rows[2].highlight = false;
+  page.rows[2].tap = false;
+  page.dialog = AllowUsbDebuggingDialog("Allow");
+  Screen(c, s, page);
 }
 
 void PaintShotSoftwareInformation(gfx::Canvas& c, gfx::Size s) {
