@@ -1,7 +1,5 @@
 #include "DeviceManagerPanes.h"
 
-#include <cstring>
-
 #include "gfx/Canvas.h"
 #include "module/Commands.h"
 
@@ -15,9 +13,7 @@ constexpr gfx::Colour kSubText = gfx::Colour::FromRgb(0x64, 0x74, 0x8B);
 constexpr gfx::Colour kSelected = gfx::Colour::FromRgb(0xE0, 0xEC, 0xFD);
 constexpr gfx::Colour kCard = gfx::Colour::FromRgb(0xF1, 0xF5, 0xF9);
 
-bool Is(const CommandRequest& r, const char* name) {
-  return r.name != nullptr && std::strcmp(r.name, name) == 0;
-}
+using command::Is;
 
 // A plain window of the host's that paints all of itself at the DPI scale.
 class HostPane : public win::Window {

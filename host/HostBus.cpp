@@ -38,9 +38,7 @@ constexpr const char* kHostImages[] = {
     "super-toolkit\\restore.png",
 };
 
-bool Is(const CommandRequest& r, const char* name) {
-  return r.name != nullptr && std::strcmp(r.name, name) == 0;
-}
+using command::Is;
 
 // "font:16:bold" or "font:gdiplus:16:bold": the point size and weight.
 std::optional<std::pair<int, gfx::FontWeight>> ParseFontKey(std::string_view key) {

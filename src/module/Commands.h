@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+
+#include "module/HostAbi.h"
 
 namespace tarvel::command {
 
@@ -65,5 +68,10 @@ inline constexpr const char* kGetFont = "LIBPLATFORM_COMMAND_GET_FONT";
 inline constexpr const char* kGetGdiplusFont = "LIBPLATFORM_COMMAND_GET_GDIPLUS_FONT";
 inline constexpr const char* kFindUrl = "LIBPLATFORM_COMMAND_FIND_URL";
 inline constexpr const char* kJumpToAppPermissionSetting = "LIBCOMM_COMMAND_JUMP_TO_APP_PERMISSION_SETTING";
+
+// Whether a record names the given command (compared byte for byte, as the bus does).
+inline bool Is(const CommandRequest& request, const char* name) {
+  return request.name != nullptr && std::strcmp(request.name, name) == 0;
+}
 
 }  // namespace tarvel::command
