@@ -223,6 +223,13 @@ win::WindowHandle HostBus::ConnectWindowOf(win::WindowHandle deviceKey) const {
   return it != connectWindows_.end() ? it->second : nullptr;
 }
 
+bool HostBus::IsConnectWindow(win::WindowHandle window) const {
+  for (const auto& [entry, connectWindow] : connectWindows_) {
+    if (connectWindow == window) return true;
+  }
+  return false;
+}
+
 const std::vector<SectionItem>* HostBus::SectionsOf(win::WindowHandle connectWindow) const {
   const auto it = sections_.find(connectWindow);
   return it != sections_.end() ? &it->second : nullptr;

@@ -70,6 +70,7 @@ class HostBus {
   // --- What the host learnt from the module ---
   win::WindowHandle DeviceKeyOf(const std::u16string& deviceId) const;
   win::WindowHandle ConnectWindowOf(win::WindowHandle deviceKey) const;
+  bool IsConnectWindow(win::WindowHandle window) const;
   const std::vector<SectionItem>* SectionsOf(win::WindowHandle connectWindow) const;
   win::WindowHandle Panel() const { return panel_; }
 

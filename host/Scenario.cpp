@@ -217,6 +217,7 @@ class ScenarioReader {
         {"screenshot", [&](Fields& r) -> StepAction { return ReadScreenshot(r); }},
         {"answer",
          [&](Fields& r) -> StepAction { return AnswerStep{r.Integer("removeDevice", 0, kInt64Max)}; }},
+        {"expect", [&](Fields& r) -> StepAction { return ReadExpect(r); }},
     };
     const auto it = readers.find(verb);
     if (it == readers.end()) f.Fail("unknown command \"" + verb + "\"");
@@ -271,12 +272,18 @@ class ScenarioReader {
   StepAction ReadClick(Fields& f) {
     ClickStep s;
     const std::string in = f.OptString("in").value_or("frame");
-    if (in != "frame" && in != "dialog") f.Fail("field \"in\" must be \"frame\" or \"dialog\"");
-    s.root = in == "dialog" ? ClickStep::Root::Dialog : ClickStep::Root::Frame;
+    const std::map<std::string, ClickStep::Root> roots = {{"frame", ClickStep::Root::Frame},
+                                                          {"connect", ClickStep::Root::Connect},
+                                                          {"bar", ClickStep::Root::Bar},
+                                                          {"dialog", ClickStep::Root::Dialog}};
+    const auto root = roots.find(in);
+    if (root == roots.end()) f.Fail("field \"in\" must be \"frame\", \"connect\", \"bar\" or \"dialog\"");
+    s.root = root->second;
     if (f.Has("id")) s.controlId = static_cast<int>(f.Integer("id", 0, 65535));
     if (f.Has("device")) s.device = Device(f);
     if (s.controlId && s.device) f.Fail("give \"id\" or \"device\", not both");
-    if (s.device && s.root == ClickStep::Root::Dialog) f.Fail("a device's entry is not in a dialog");
+    if (s.device && s.root != ClickStep::Root::Frame)
+      f.Fail("a device's entry is found by the phone, not by \"in\"");
     if (const rapidjson::Value* at = f.Optional("at")) {
       if (!at->IsArray() || at->Size() != 2 || !(*at)[0].IsInt() || !(*at)[1].IsInt()) {
         f.Fail("field \"at\" must be [x, y] in whole pixels");
@@ -284,6 +291,27 @@ class ScenarioReader {
       s.at = std::pair((*at)[0].GetInt(), (*at)[1].GetInt());
     }
     if (!s.controlId && !s.device && !s.at) f.Fail("a click needs \"id\", \"device\" or \"at\"");
+    if (!s.controlId && (s.root == ClickStep::Root::Connect || s.root == ClickStep::Root::Bar))
+      f.Fail("\"in\": \"" + in + "\" goes with \"id\"");
+    return s;
+  }
+
+  StepAction ReadExpect(Fields& f) {
+    ExpectStep s;
+    auto patterns = [&](const char* name, std::vector<std::string>& into) {
+      const rapidjson::Value* list = f.Optional(name);
+      if (list == nullptr) return;
+      if (!list->IsArray() || list->Empty())
+        f.Fail(std::string("field \"") + name + "\" must be a list of records");
+      for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        if (auto problem = CheckRecordPattern((*list)[i]))
+          f.Fail(std::string("field \"") + name + "\", record " + std::to_string(i + 1) + ": " + *problem);
+        into.push_back(Json((*list)[i]));
+      }
+    };
+    patterns("records", s.records);
+    patterns("absent", s.absent);
+    if (s.records.empty() && s.absent.empty()) f.Fail("an expect step needs \"records\" or \"absent\"");
     return s;
   }
 

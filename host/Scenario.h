@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "Expectations.h"
+
 namespace tarvel::host {
 
 // A phone of a scenario: the texts of its DeviceInfo block.
@@ -65,8 +67,10 @@ struct WaitStep {  // the virtual clock moves on
   std::int64_t ms = 0;
 };
 struct ClickStep {
-  enum class Root { Frame, Dialog };
-  Root root = Root::Frame;            // "in": where "id" is looked for, and what "at" is relative to
+  // "in": where "id" is looked for. Frame: the shown connection window, then the device bar, then the
+  // rest of the frame; Connect and Bar: only there; Dialog: the top-most open dialog.
+  enum class Root { Frame, Connect, Bar, Dialog };
+  Root root = Root::Frame;
   std::optional<int> controlId;       // "id"
   std::optional<std::string> device;  // "device": the entry button of that phone
   // "at": a point in the found window's client area (negative: from its right or bottom edge).
@@ -83,7 +87,7 @@ struct AnswerStep {  // the host's answer to "LIBTARVEL_COMMAND_REMOVE_DEVICE" f
 
 using StepAction = std::variant<BindStep, RenameStep, StatusStep, WifiCodeStep, WifiConnectedStep,
                                 ConnectViaWifiStep, PermissionReplyStep, LoadCheckStep, ShowStep, ResizeStep,
-                                WaitStep, ClickStep, ScreenshotStep, AnswerStep>;
+                                WaitStep, ClickStep, ScreenshotStep, AnswerStep, ExpectStep>;
 
 struct Step {
   int number = 0;    // 1-based, as messages name it

@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include "ClickTarget.h"
 #include "module/Commands.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -52,8 +53,13 @@ win::WindowHandle TopDialog(win::WindowHandle frame) {
 
 }  // namespace clicks
 
-ScenarioRunner::ScenarioRunner(const Scenario& scenario, HostSession& session, RunOutput& output)
-    : scenario_(scenario), session_(session), output_(output) {}
+ScenarioRunner::ScenarioRunner(const Scenario& scenario, HostSession& session, RunOutput& output,
+                               Transcript& transcript)
+    : scenario_(scenario), session_(session), output_(output), transcript_(transcript) {
+  transcript_.SetLineListener([this](std::string_view line) { exchanged_.Add(line); });
+}
+
+ScenarioRunner::~ScenarioRunner() { transcript_.SetLineListener(nullptr); }
 
 bool ScenarioRunner::Run() {
   auto& loop = win::RunLoop::Get();
@@ -185,19 +191,18 @@ std::optional<std::string> ScenarioRunner::Do(const WaitStep& s) {
 }
 
 std::optional<std::string> ScenarioRunner::Do(const ClickStep& s) {
-  win::WindowHandle root = session_.Frame().Handle();
-  if (s.root == ClickStep::Root::Dialog) {
-    root = clicks::TopDialog(root);
-    if (root == nullptr) return std::string("no dialog is open");
-  }
-  win::WindowHandle target = root;
-  const char* where = s.root == ClickStep::Root::Dialog ? "the dialog" : "the frame";
+  const win::WindowHandle frame = session_.Frame().Handle();
+  win::WindowHandle target = frame;
   if (s.controlId) {
-    target = win::FindDescendant(root, *s.controlId);
-    if (target == nullptr) return "no window with id " + std::to_string(*s.controlId) + " in " + where;
+    auto found = FindClickTarget(s.root, *s.controlId, frame, session_.Bus());
+    if (auto* problem = std::get_if<std::string>(&found)) return *problem;
+    target = std::get<win::WindowHandle>(found);
   } else if (s.device) {
     target = KeyOf(*s.device);
     if (target == nullptr) return "the phone \"" + *s.device + "\" has no entry";
+  } else if (s.root == ClickStep::Root::Dialog) {
+    target = clicks::TopDialog(frame);
+    if (target == nullptr) return std::string("no dialog is open");
   }
   if (!win::IsWindowVisible(target)) return std::string("the window to click is hidden");
   gfx::Point screen;
@@ -226,6 +231,8 @@ std::optional<std::string> ScenarioRunner::Do(const ScreenshotStep& s) {
   output_.AddShot({file, std::to_string(output_.ShotCount() + 1) + ". " + s.name, s.caption});
   return std::nullopt;
 }
+
+std::optional<std::string> ScenarioRunner::Do(const ExpectStep& s) { return exchanged_.Check(s); }
 
 std::optional<std::string> ScenarioRunner::Do(const AnswerStep& s) {
   session_.Bus().SetRemoveDeviceAnswer(s.removeDevice);

@@ -15,7 +15,9 @@ namespace tarvel::host {
 // the dialog's loop, so a scenario can photograph and close it.
 class ScenarioRunner {
  public:
-  ScenarioRunner(const Scenario& scenario, HostSession& session, RunOutput& output);
+  // The runner follows `transcript` for the scenario's "expect" steps.
+  ScenarioRunner(const Scenario& scenario, HostSession& session, RunOutput& output, Transcript& transcript);
+  ~ScenarioRunner();
 
   // True when every step ran; otherwise Error() names the step and the problem.
   bool Run();
@@ -42,6 +44,7 @@ class ScenarioRunner {
   std::optional<std::string> Do(const ClickStep& s);
   std::optional<std::string> Do(const ScreenshotStep& s);
   std::optional<std::string> Do(const AnswerStep& s);
+  std::optional<std::string> Do(const ExpectStep& s);
 
   const DeviceDescription& Description(const std::string& device) const {
     return scenario_.devices.at(device);
@@ -51,6 +54,8 @@ class ScenarioRunner {
   const Scenario& scenario_;
   HostSession& session_;
   RunOutput& output_;
+  Transcript& transcript_;
+  ExchangeLog exchanged_;
   const Step* current_ = nullptr;
   bool finished_ = false;
   std::string error_;

@@ -101,6 +101,7 @@ bool Transcript::Open(const std::string& path) {
 void Transcript::Write(TranscriptLine& line) {
   const std::string text = line.Finish();
   ++count_;
+  if (lineListener_) lineListener_(text);
   if (!file_) return;
   std::fputs(text.c_str(), file_.get());
   std::fputc('\n', file_.get());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ class Transcript {
   bool Open(const std::string& path);
   void Write(TranscriptLine& line);
   std::int64_t Count() const { return count_; }
+  // Told of every line written (the scenario's "expect" steps look at them).
+  void SetLineListener(std::function<void(std::string_view)> listener) {
+    lineListener_ = std::move(listener);
+  }
 
  private:
   struct FileCloser {
@@ -58,6 +63,7 @@ class Transcript {
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::int64_t count_ = 0;
+  std::function<void(std::string_view)> lineListener_;
 };
 
 }  // namespace tarvel::host

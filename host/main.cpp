@@ -70,7 +70,7 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   if (!session.Start(registerModule, &error)) {
     return Fail(error + "; partial output in " + output.MarkFailed().string());
   }
-  ScenarioRunner runner(scenario, session, output);
+  ScenarioRunner runner(scenario, session, output, transcript);
   if (!runner.Run()) {
     const fs::path failed = output.MarkFailed();
     return Fail(runner.Error() + "\ntarvel-host: the run failed; its partial output is in " +

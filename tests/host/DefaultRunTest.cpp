@@ -145,7 +145,7 @@ TEST_F(DefaultRun, TranscriptHoldsBothDirectionsWithTheirFields) {
   // Every line has its sequence number, in order, and the step it happened in.
   for (std::size_t i = 0; i < lines.size(); ++i)
     EXPECT_EQ(lines[i]["seq"].GetInt64(), static_cast<std::int64_t>(i + 1));
-  EXPECT_EQ((*statuses[0])["step"].GetInt(), 3);
+  EXPECT_EQ((*statuses[0])["step"].GetInt(), 4);
 }
 
 // The German catalogue and a DPI factor reach the module: fonts are scaled, the frame grows.
@@ -173,7 +173,7 @@ TEST(BundledScenarios, EachPlaysToTheEnd) {
   const struct {
     const char* name;
     int screenshots;
-  } cases[] = {{"usb", 6}, {"driver", 6}, {"failed", 6}, {"two-phones", 7}, {"wifi", 7}};
+  } cases[] = {{"usb", 6}, {"driver", 6}, {"failed", 6}, {"two-phones", 8}, {"wifi", 7}};
   const fs::path work = TempFolder("bundled");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,7 +192,7 @@ TEST(BundledScenarios, EachPlaysToTheEnd) {
   const std::string wifi = ReadText(work / "wifi" / "transcript.jsonl");
   EXPECT_NE(
       wifi.find(
-          R"("step":4,"from":"host","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON","address":"192.168.1.20","number":5012)"),
+          R"("step":5,"from":"host","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON","address":"192.168.1.20","number":5012)"),
       std::string::npos);
   EXPECT_NE(wifi.find(R"("step":2,"from":"module","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON")"),
             std::string::npos);

@@ -41,6 +41,14 @@ TEST(ScenarioErrors, EachProblemIsNamedWithItsStep) {
        "step 1 (screenshot): field \"name\" may hold only"},
       {"click without target", R"({"do": "click"})",
        "step 1 (click): a click needs \"id\", \"device\" or \"at\""},
+      {"click in an unknown place", R"({"do": "click", "id": 5000, "in": "panel"})",
+       "step 1 (click): field \"in\" must be \"frame\", \"connect\", \"bar\" or \"dialog\""},
+      {"expect with nothing", R"({"do": "expect"})",
+       "step 1 (expect): an expect step needs \"records\" or \"absent\""},
+      {"expect a record without a name", R"({"do": "expect", "records": [{"from": "module"}]})",
+       "step 1 (expect): field \"records\", record 1: a record needs its \"name\" (a text)"},
+      {"expect from nobody", R"({"do": "expect", "absent": [{"name": "X", "from": "phone"}]})",
+       "step 1 (expect): field \"absent\", record 1: a record's \"from\" must be \"module\" or \"host\""},
   };
   const fs::path work = TempFolder("errors");
   for (const BadScenario& c : cases) {

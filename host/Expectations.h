@@ -1,0 +1,36 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvel::host {
+
+// "expect": the records that must have been exchanged since the previous "expect" step (or the start),
+// and those that must not have been. Each pattern is a JSON object in the transcript's own terms: its
+// "name", optionally "from" ("module" or "host"), and any other fields with the values they must
+// have (objects match the members they name, lists match element by element).
+struct ExpectStep {
+  std::vector<std::string> records;  // each must match a line, in this order
+  std::vector<std::string> absent;   // none may match any line
+};
+
+// A pattern's problem (for the scenario reader), or nullopt when it is one.
+std::optional<std::string> CheckRecordPattern(const rapidjson::Value& pattern);
+
+// The transcript lines written since the last check: what an "expect" step looks at.
+class ExchangeLog {
+ public:
+  void Add(std::string_view line) { lines_.emplace_back(line); }
+  // Checks the step against the lines since the last check, then starts a new stretch. The problem,
+  // or nullopt when the step holds.
+  std::optional<std::string> Check(const ExpectStep& step);
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace tarvel::host

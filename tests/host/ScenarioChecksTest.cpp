@@ -1,0 +1,123 @@
+// A scenario checks itself: "expect" steps name the records that must (or must not) have been exchanged
+// since the previous one, and a click's "id" names one window (the shown connection window's first,
+// then the device bar's).
+#include <gtest/gtest.h>
+
+#include "HostProcess.h"
+
+namespace tarvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDevices = R"("devices": {"p": {"id": "SERIAL1", "vendor": "2717", "name": "Phone"}})";
+
+std::string WithSteps(const std::string& steps) {
+  return std::string("{") + kDevices + R"(, "steps": [)" + steps + "]}";
+}
+
+// The phone bound and its connection window in the failure checklist, whose main button is "Retry".
+const char* const kFailed =
+    R"({"do": "bind", "device": "p"}, {"do": "status", "device": "p", "code": 17, "text": "No answer"})";
+
+ProcessResult Play(const fs::path& work, const std::string& steps) {
+  WriteText(work / "s.json", WithSteps(steps));
+  fs::remove_all(work / "out");
+  fs::remove_all(work / "out.failed");
+  return RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "out").string()}, work);
+}
+
+// Expectations that hold: records in their order, fields of nested objects, numbers by value, and each
+// expect looking only at what came after the previous one.
+TEST(ScenarioChecks, ExpectationsThatHoldLetTheRunPass) {
+  const fs::path work = TempFolder("expect-holds");
+  const ProcessResult r = Play(work, std::string(kFailed) + R"(,
+    {"do": "expect", "records": [
+       {"from": "module", "name": "LIBTARVEL_COMMAND_BINGING_DEVICE", "deviceId": "SERIAL1"},
+       {"from": "host", "name": "LIBTARVEL_COMMAND_SWITCH_CONNECT", "status": 17.0, "text": "No answer"}],
+     "absent": [{"name": "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"}]},
+    {"do": "click", "id": 5000},
+    {"do": "expect", "records": [{"from": "module", "name": "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"}],
+     "absent": [{"name": "LIBTARVEL_COMMAND_BINGING_DEVICE"}]},
+    {"do": "resize", "width": 1200, "height": 800},
+    {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_CHANGE_SIZE", "from": "module",
+                                  "rect": {"left": 1, "bottom": 699}}]})");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(ScenarioChecks, AnExpectationThatFailsStopsTheRunAndSaysWhatCame) {
+  const struct {
+    const char* what;
+    std::string steps;
+    const char* message;
+  } cases[] = {
+      {"a record that was not sent", std::string(kFailed) + R"(,
+         {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"}]})",
+       R"(step 3 (expect): expected {"name":"LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"} since the previous expect; )"
+       R"(exchanged: LIBTARVEL_COMMAND_UPDATE_DEVICE_INFO (host), LIBTARVEL_COMMAND_BINGING_DEVICE (module), )"
+       R"(LIBTARVEL_COMMAND_SWITCH_CONNECT (host), LIBTARVEL_COMMAND_SHOW_SECTION (module) x2)"},
+      {"a field with another value", std::string(kFailed) + R"(,
+         {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_SWITCH_CONNECT", "status": 18}]})",
+       R"(step 3 (expect): expected {"name":"LIBTARVEL_COMMAND_SWITCH_CONNECT","status":18} since)"},
+      {"records out of order", std::string(kFailed) + R"(,
+         {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_SWITCH_CONNECT"},
+                                      {"name": "LIBTARVEL_COMMAND_BINGING_DEVICE"}]})",
+       R"(expected {"name":"LIBTARVEL_COMMAND_BINGING_DEVICE"} after the record before it since)"},
+      {"a record that must not come", std::string(kFailed) + R"(, {"do": "click", "id": 5000},
+         {"do": "expect", "absent": [{"from": "module", "name": "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"}]})",
+       R"(step 4 (expect): expected no {"from":"module","name":"LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"} since )"
+       R"(the previous expect, but got {"seq":)"},
+      {"a record seen by the previous expect", std::string(kFailed) + R"(,
+         {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_BINGING_DEVICE"}]},
+         {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_BINGING_DEVICE"}]})",
+       R"(step 4 (expect): expected {"name":"LIBTARVEL_COMMAND_BINGING_DEVICE"} since the previous expect; )"
+       R"(exchanged: nothing)"},
+  };
+  const fs::path work = TempFolder("expect-fails");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessResult r = Play(work, c.steps);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(work / "out.failed" / "transcript.jsonl"));
+  }
+}
+
+// Id 5000 is both the first device entry and the connection window's main button: the shown connection
+// window is looked at first, "in" picks the bar, and an id that several windows share stops the run.
+TEST(ScenarioChecks, AClickIdNamesOneWindow) {
+  const fs::path work = TempFolder("click-id");
+  const ProcessResult inBar = Play(work, std::string(kFailed) + R"(,
+    {"do": "click", "id": 5000, "in": "bar"},
+    {"do": "expect", "absent": [{"name": "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"}]},
+    {"do": "click", "id": 5000, "in": "connect"},
+    {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE"}]},
+    {"do": "click", "id": 6001, "in": "bar"},
+    {"do": "click", "in": "dialog", "id": 4009},
+    {"do": "expect", "records": [{"from": "module", "name": "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON"}]})");
+  EXPECT_EQ(inBar.exitCode, 0) << inBar.err;
+
+  const struct {
+    const char* what;
+    std::string steps;
+    const char* message;
+  } cases[] = {
+      // The host's section column and device manager share id 0 in a connected phone's window.
+      {"ambiguous", R"({"do": "bind", "device": "p"}, {"do": "status", "device": "p", "code": 23},
+                       {"do": "click", "id": 0})",
+       "step 3 (click): 2 windows with id 0 in the connection window (\"\" at ["},
+      {"not in the bar", std::string(kFailed) + R"(, {"do": "click", "id": 5002, "in": "bar"})",
+       "step 3 (click): no window with id 5002 in the device bar"},
+      {"hidden", std::string(kFailed) + R"(, {"do": "click", "id": 5008})",
+       "step 3 (click): the window with id 5008 is hidden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessResult r = Play(work, c.steps);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tarvel::test
