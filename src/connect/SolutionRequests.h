@@ -6,7 +6,7 @@
 
 namespace tarvel {
 
-class BrandUsbDebugSolution;
+struct BrandUsbDebugSolution;
 
 // Event 10: the observer replaces the list with the catalogue's brand names.
 using BrandList = std::vector<std::u16string>;

@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "basic/ZEVUserDefaults.h"
 #include "connect/ConnectSection.h"
 #include "connect/ConnectWindow.h"
+#include "connect/SolutionRequests.h"
+#include "connect/UsbDebugSolutions.h"
 #include "controls/ControlColours.h"
 #include "controls/PlainColours.h"
 #include "gfx/Bitmap.h"
@@ -66,7 +69,10 @@ std::u16string WidePath(const char* path) {
 
 }  // namespace
 
-DevicePanel::DevicePanel() : statusSections_(StatusSectionMap()), noDeviceText_(Translate("No Device")) {
+DevicePanel::DevicePanel()
+    : statusSections_(StatusSectionMap()),
+      noDeviceText_(Translate("No Device")),
+      solutions_(std::make_unique<UsbDebugSolutions>(ZEVUserDefaults::GetUserDefaults("UsbDebug"))) {
   SetOpaque(true);  // the bar and the content area fill the whole client area
 }
 
@@ -225,10 +231,23 @@ void DevicePanel::OnStatus(const CommandRequest* record) {
   if (ConnectWindow* window = ConnectionWindowOfEntry(entry)) window->ApplyConnectionStatus(*record);
 }
 
-void DevicePanel::Update(void* /*data*/, std::int32_t event) {
-  // Events 10 to 12 ask for the USB-debugging solution catalogue; without it their data stays as it
-  // came, which the connection window reads as "no brands" and "no solution".
-  if (event == kEventShowWifi) ShowWifiDialog();
+void DevicePanel::Update(void* data, std::int32_t event) {
+  switch (event) {
+    case kEventShowWifi: ShowWifiDialog(); return;
+    case ConnectWindow::kEventBrandList:
+      if (data != nullptr) *static_cast<BrandList*>(data) = solutions_->GetBrandNames();
+      return;
+    case ConnectWindow::kEventSolutionForVendor:
+      if (auto* request = static_cast<VendorSolutionRequest*>(data)) {
+        request->solution = solutions_->GetSolutionForVendorKey(request->vendorKey);
+      }
+      return;
+    case ConnectWindow::kEventSolutionByName:
+      if (auto* request = static_cast<NamedSolutionRequest*>(data)) {
+        request->solution = solutions_->GetSolutionByName(request->name);
+      }
+      return;
+  }
 }
 
 void DevicePanel::ShowWifiDialog() {

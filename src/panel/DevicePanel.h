@@ -25,6 +25,7 @@ class Font;
 namespace tarvel {
 
 class ConnectWindow;
+class UsbDebugSolutions;
 
 // The entry buttons of the device bar: every entry by its button window, the display order (left to
 // right) and the selected entry (at most one).
@@ -134,6 +135,9 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   std::map<std::u16string, view::SwitchImageButton*> entriesById_;
   std::vector<view::SwitchImageButton*> unboundPool_;
   EntryIdPool entryIds_;
+
+  // The USB-debugging guides the connection windows ask for (events 10 to 12).
+  std::unique_ptr<UsbDebugSolutions> solutions_;
 };
 
 }  // namespace tarvel

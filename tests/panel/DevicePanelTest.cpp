@@ -6,6 +6,7 @@
 #include "PanelFixture.h"
 #include "connect/ConnectWindow.h"
 #include "connect/SolutionRequests.h"
+#include "connect/UsbDebugSolutions.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Surface.h"
 #include "module/Commands.h"
@@ -293,21 +294,28 @@ TEST_F(DevicePanelTest, Event9AndTheHostOpenTheDialogAndASecondOneOpensOnTop) {
   EXPECT_EQ(TopWindow(), frame.Handle());
 }
 
-TEST_F(DevicePanelTest, CatalogueEventsLeaveTheirDataUntouched) {
+TEST_F(DevicePanelTest, CatalogueEventsAreAnsweredFromTheUsbDebugSettings) {
   OpenPanel();
   ConnectWindow& window = *Panel().ConnectionWindowOfEntry(&Entry(0));
-  BrandList brands{u"Kept"};
+  BrandList brands{u"Replaced"};
   window.Notify(&brands, 10);
-  EXPECT_THAT(brands, ElementsAre(u"Kept"));
+  EXPECT_THAT(brands,
+              ElementsAre(u"Samsung", u"Google", u"Xiaomi", u"Huawei", u"OnePlus", u"Motorola", u"More"));
+
   VendorSolutionRequest byVendor{"04e8", nullptr};
   window.Notify(&byVendor, 11);
-  EXPECT_EQ(byVendor.vendorKey, "04e8");
-  EXPECT_EQ(byVendor.solution, nullptr);
+  ASSERT_NE(byVendor.solution, nullptr);
+  EXPECT_EQ(byVendor.solution->name, u"Samsung");
   NamedSolutionRequest byName{u"Samsung", nullptr};
   window.Notify(&byName, 12);
-  EXPECT_EQ(byName.name, u"Samsung");
-  EXPECT_EQ(byName.solution, nullptr);
-  window.Notify(nullptr, 42);  // not an event of the panel's
+  EXPECT_EQ(byName.solution, byVendor.solution);  // one cache for every window
+  VendorSolutionRequest unknown{"ffff", nullptr};
+  window.Notify(&unknown, 11);
+  ASSERT_NE(unknown.solution, nullptr);
+  EXPECT_EQ(unknown.solution->name, u"More");
+
+  for (std::int32_t event : {10, 11, 12}) window.Notify(nullptr, event);  // no data: nothing to answer
+  window.Notify(nullptr, 42);                                             // not an event of the panel's
 }
 
 // A control whose reflected command notifications are counted.
