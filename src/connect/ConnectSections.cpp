@@ -120,7 +120,9 @@ void ConnectWindow::HomeHandler(bool show) {
 
 void ConnectWindow::ConnectingHandler(bool show) {
   ShowHome(false);
-  if (show) EnterSection(AnimationStep::Start);
+  if (!show) return;
+  controls_->notice.dialog.Close();
+  EnterSection(AnimationStep::Start);
 }
 
 // The one section that shows the guide: its switches are placed and shown by the layout.
@@ -144,8 +146,13 @@ void ConnectWindow::UsbDebuggingHandler(bool show) {
 }
 
 // The Notice dialog with the MTP guide opens over the connecting view; the section itself changes
-// nothing on the host's side.
-void ConnectWindow::MtpNoticeHandler(bool /*show*/) {}
+// nothing on the host's side. The view under the dialog is painted whole: the previous section's
+// pictures must not stay on screen around it.
+void ConnectWindow::MtpNoticeHandler(bool show) {
+  if (!show) return;
+  Invalidate();
+  controls_->notice.dialog.Show(Handle());
+}
 
 void ConnectWindow::AuthorizeHandler(bool show) {
   ShowHome(false);
@@ -198,6 +205,7 @@ void ConnectWindow::ConnectFailedHandler(bool show) {
   controls_->mainButton.ShowWindow(show);
   for (int id : {kUsbDebugLinkId, kHelpLinkId, kWifiLinkId}) ShowLink(id, show);
   if (!show) return;
+  controls_->notice.dialog.Close();
   requestingType_ = -1;
   EnterSectionAndLayOut(AnimationStep::Stop, "Retry");
 }
@@ -218,6 +226,7 @@ void ConnectWindow::ConnectedHandler(bool show) {
 
 void ConnectWindow::DeviceManagerHandler(bool show) {
   if (!show) return;
+  controls_->notice.dialog.Close();
   EnterSection(AnimationStep::Stop);
   CommandRequest request = NewRequest(command::kShowManager);
   request.window = Handle();

@@ -57,6 +57,7 @@ bool ConnectWindow::ProcessMessage(const win::Message& m, win::Result& result) {
 win::Result ConnectWindow::OnCreate() {
   LoadResources();
   CreateControls();
+  controls_->notice.dialog.Create(Handle());
   LayoutControls();
   SendStartScan();
   HomeHandler(true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connect/DrawList.h"
+#include "connect/MtpNoticeDialog.h"
 #include "gfx/Colour.h"
 #include "gfx/Surface.h"
 #include "view/ComboBox.h"
@@ -91,6 +92,7 @@ struct ConnectWindow::Controls {
   view::ComboBox brandCombo;            // 5016
   std::unique_ptr<ToolButton> backupTool;
   std::unique_ptr<ToolButton> restoreTool;
+  MtpNoticeDialog notice;  // created hidden with the window, shown by MtpNotice
 };
 
 }  // namespace tarvel

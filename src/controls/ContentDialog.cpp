@@ -1,0 +1,26 @@
+#include "controls/ContentDialog.h"
+
+#include "controls/MessageDialog.h"
+#include "controls/PanelWindow.h"
+#include "module/Module.h"
+#include "module/Resources.h"
+#include "module/ZEVSubject.h"
+
+namespace tarvel {
+
+win::WindowHandle CreateContentDialog(MessageDialog& dialog, PanelWindow& content, ZEVSubject& contentSubject,
+                                      const char* titleKey, gfx::Size baseSize, win::WindowHandle owner) {
+  dialog.SetTitle(Translate(titleKey));
+  dialog.SetContent(&content);
+  dialog.SetCloseImages(TableImage("common\\close-normal.png"), TableImage("common\\close-pressed.png"));
+  // The content's size scales with the page like every other length, so that its pictures, which do,
+  // still fit at a scale above 1.
+  content.width = Scaled(baseSize.width);
+  content.height = Scaled(baseSize.height);
+  dialog.SetShowOnCreate(false);
+  contentSubject.Detach(&dialog);  // attached once, even when created again
+  contentSubject.Attach(&dialog);
+  return dialog.Create(owner);
+}
+
+}  // namespace tarvel
