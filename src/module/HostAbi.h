@@ -30,6 +30,11 @@ struct CommandRequest;
 // synchronously. Neither return value carries meaning, so neither has one.
 using CommandFunction = void (*)(CommandRequest* request);
 
+struct ModuleContext;
+
+// The library's one export, as a host finds it with dlsym(library, "RegisterModule"). It returns 0.
+using RegisterModuleFunction = std::int32_t (*)(ModuleContext* context);
+
 // The four words the host passes to RegisterModule; owned by the host for the module's lifetime.
 struct ModuleContext {
   CommandFunction sendCommand;      // 0: the host's bus

@@ -1,0 +1,67 @@
+# Shared by scripts/test.sh and the stage scripts (source it; it sets nothing else).
+#
+#   stage_begin NAME          start a stage: a header line, the clock
+#   stage_ctest DIR ARGS...   run ctest in DIR and add its counts to the stage
+#   stage_check TEXT CMD...   run one check of the stage's own, add it to the counts
+#   stage_end                 print "stage NAME: P passed, F failed (S s)", record it for test.sh's
+#                             summary, and return non-zero when anything failed
+#
+# Counts add up per stage; test.sh prints every stage's line again at the end, then the totals.
+
+stage_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+stage_jobs=${TARVEL_JOBS:-$(nproc)}
+
+stage_begin() {
+  stage_name=$1
+  stage_passed=0
+  stage_failed=0
+  stage_started=$(date +%s)
+  echo "== stage $stage_name =="
+}
+
+stage_ctest() {
+  local dir=$1
+  shift
+  local log
+  log=$(mktemp)
+  local rc=0
+  (cd "$dir" && ctest --output-on-failure -j "$stage_jobs" "$@") 2>&1 | tee "$log" || rc=$?
+  # "100% tests passed, 0 tests failed out of 812"
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+  rm -f "$log"
+  if [ -z "$line" ]; then
+    echo "stage $stage_name: ctest in $dir ran no test" >&2
+    stage_failed=$((stage_failed + 1))
+    return 0
+  fi
+  local failed total
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+  stage_passed=$((stage_passed + total - failed))
+  stage_failed=$((stage_failed + failed))
+  if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then stage_failed=$((stage_failed + 1)); fi
+  return 0
+}
+
+stage_check() {
+  local text=$1
+  shift
+  if "$@"; then
+    echo "  ok   $text"
+    stage_passed=$((stage_passed + 1))
+  else
+    echo "  FAIL $text"
+    stage_failed=$((stage_failed + 1))
+  fi
+}
+
+stage_end() {
+  local seconds=$(($(date +%s) - stage_started))
+  local line="stage $stage_name: $stage_passed passed, $stage_failed failed (${seconds} s)"
+  echo "$line"
+  if [ -n "${TARVEL_STAGE_SUMMARY:-}" ]; then
+    printf '%s %s %s %s\n' "$stage_name" "$stage_passed" "$stage_failed" "$seconds" >>"$TARVEL_STAGE_SUMMARY"
+  fi
+  [ "$stage_failed" -eq 0 ]
+}
