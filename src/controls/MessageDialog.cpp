@@ -1,5 +1,7 @@
 #include "controls/MessageDialog.h"
 
+#include <map>
+
 #include "controls/ControlColours.h"
 #include "controls/PanelWindow.h"
 #include "controls/PlainColours.h"
@@ -21,11 +23,41 @@ int DropDistance() {
   return distance;
 }
 
+// How many shown message dialogs disable each owner: an owner is enabled again when the last of them
+// hides, whichever way it goes (hide sequence, Close, a close message, destruction, a Show over
+// another owner).
+std::map<win::WindowHandle, int>& DisabledOwners() {
+  static std::map<win::WindowHandle, int> owners;
+  return owners;
+}
+
+void DisableOwner(win::WindowHandle owner) {
+  ++DisabledOwners()[owner];
+  win::EnableWindow(owner, false);
+}
+
+void ReleaseOwner(win::WindowHandle owner) {
+  auto& owners = DisabledOwners();
+  const auto it = owners.find(owner);
+  if (it != owners.end() && --it->second > 0) return;
+  if (it != owners.end()) owners.erase(it);
+  win::EnableWindow(owner, true);
+}
+
 }  // namespace
 
 MessageDialog::MessageDialog() = default;
 
-MessageDialog::~MessageDialog() { DestroyWindow(); }
+MessageDialog::~MessageDialog() {
+  DestroyWindow();
+  ReleaseOwnerIfShown();
+}
+
+void MessageDialog::ReleaseOwnerIfShown() {
+  if (!shown_) return;
+  shown_ = false;
+  ReleaseOwner(owner_);
+}
 
 void MessageDialog::SetCloseImages(const gfx::Bitmap* normal, const gfx::Bitmap* pressed) {
   closeNormal_ = normal;
@@ -48,8 +80,21 @@ bool MessageDialog::ProcessMessage(const win::Message& m, win::Result& result) {
       return win::Handled(result, 0);
     case win::Msg::CtlColorStatic:
     case win::Msg::CtlColorButton: return win::Handled(result, Transparent(*m.Colours()));
+    case win::Msg::Close: OnCloseMessage(); return win::Handled(result, 0);
+    // The content may already be gone: only the owner is given back.
+    case win::Msg::Destroy: ReleaseOwnerIfShown(); return false;
   }
   return false;
+}
+
+// A close from outside (the host ending the session, the window manager): as the hide sequence for an
+// owned dialog, so that its owner is enabled again; a dialog never shown with Show ends with cancel.
+void MessageDialog::OnCloseMessage() {
+  if (owner_ != nullptr) {
+    if (shown_) HideSequence();
+  } else {
+    EndUnowned(2);
+  }
 }
 
 win::Result MessageDialog::OnCreateDialog() {
@@ -106,6 +151,8 @@ gfx::Rect MessageDialog::CentredOver(win::WindowHandle over) const {
 }
 
 void MessageDialog::Show(win::WindowHandle owner, bool centreOnly) {
+  // Shown over another owner while shown: the first one is given back.
+  if (shown_ && owner != owner_) ReleaseOwnerIfShown();
   owner_ = owner;
   SetWindowText(title_);
   MeasureTitle();
@@ -120,25 +167,29 @@ void MessageDialog::Show(win::WindowHandle owner, bool centreOnly) {
     }
   }
   MoveWindow(placed, true);
+  if (!shown_) DisableOwner(owner);
   shown_ = true;
   ShowWindow(true);
-  win::EnableWindow(owner, false);
 }
 
 void MessageDialog::Close() {
   if (owner_ == nullptr) return;
   if (content_ != nullptr) content_->OnHide();
   ShowWindow(false);
-  shown_ = false;
-  win::EnableWindow(owner_, true);
+  ReleaseOwnerIfShown();
   owner_ = nullptr;
 }
 
 void MessageDialog::HideSequence() {
   if (content_ != nullptr) content_->OnHide();
-  shown_ = false;
   ShowWindow(false);
-  win::EnableWindow(owner_, true);
+  if (shown_) {
+    ReleaseOwnerIfShown();
+  } else if (!DisabledOwners().contains(owner_)) {
+    // Run again while hidden (event 8 from the content): the owner is enabled unless another shown
+    // dialog holds it.
+    win::EnableWindow(owner_, true);
+  }
 }
 
 void MessageDialog::EndUnowned(int result) { EndDialog(result); }

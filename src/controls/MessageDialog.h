@@ -71,6 +71,9 @@ class MessageDialog : public win::Dialog, public ZEVSubject, public ZEVObserver 
   void Paint();
   void OnCloseButton();
   void HideSequence();
+  void OnCloseMessage();
+  // Enables the owner again (unless another shown dialog still disables it) if this one is shown.
+  void ReleaseOwnerIfShown();
   // Ends a dialog that was never shown with Show: it is hidden and the result recorded.
   void EndUnowned(int result);
   void MeasureTitle();

@@ -281,5 +281,57 @@ TEST_F(MessageDialogTest, ThePaintShowsTheBandTheTitleAndTheBorder) {
   EXPECT_TRUE(screen.WriteScreenshot((BuildDir() / "message-dialog.png").string()));
 }
 
+// However a shown dialog goes, its owner is enabled again once no dialog of it is shown.
+TEST_F(MessageDialogTest, AnOwnerNeverStaysDisabledWithoutAShownDialog) {
+  // A close message (the host ending a session) runs the hide sequence.
+  CreateDialog();
+  dialog->Show(owner.Handle(), true);
+  win::SendMessage(dialog->Handle(), win::Msg::Close);
+  EXPECT_TRUE(win::IsWindow(dialog->Handle()));
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_FALSE(win::IsWindowVisible(dialog->Handle()));
+  EXPECT_EQ(content.hides, 1);
+  EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
+  dialog->Show(owner.Handle(), true);  // and it can be shown again
+  EXPECT_TRUE(win::IsWindowVisible(dialog->Handle()));
+
+  // Shown over a second owner: the first one is given back.
+  Owner second;
+  second.Create(nullptr, win::Rect{0, 0, 1000, 700}, u"", win::Style::Popup | win::Style::Visible);
+  dialog->Show(second.Handle(), true);
+  EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
+  EXPECT_FALSE(win::IsWindowEnabled(second.Handle()));
+
+  // Destroyed while shown.
+  content.Detach(dialog.get());
+  dialog.reset();
+  EXPECT_TRUE(win::IsWindowEnabled(second.Handle()));
+
+  // Two dialogs over one owner: it stays disabled until both are hidden.
+  Content otherContent;
+  otherContent.width = 300;
+  otherContent.height = 200;
+  MessageDialog other;
+  other.SetContent(&otherContent);
+  other.SetShowOnCreate(false);
+  ASSERT_NE(other.Create(owner.Handle()), nullptr);
+  CreateDialog();
+  dialog->Show(owner.Handle(), true);
+  other.Show(owner.Handle(), true);
+  dialog->Close();
+  EXPECT_FALSE(win::IsWindowEnabled(owner.Handle()));
+  other.Update(nullptr, MessageDialog::kEventOk);
+  EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
+  second.DestroyWindow();
+}
+
+// A close message to a dialog never shown with Show ends it with cancel, as the dialog manager does.
+TEST_F(MessageDialogTest, ACloseMessageToAnUnownedDialogEndsItWithCancel) {
+  CreateDialog(true);
+  win::SendMessage(dialog->Handle(), win::Msg::Close);
+  EXPECT_EQ(dialog->DialogResult(), 2);
+  EXPECT_FALSE(win::IsWindowVisible(dialog->Handle()));
+}
+
 }  // namespace
 }  // namespace tarvel::test
