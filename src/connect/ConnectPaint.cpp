@@ -83,6 +83,14 @@ gfx::Rect ConnectWindow::HeaderBarArea() const {
   return LayoutStepHeader(m, GetClientRect().GetSize(), StepIconSize(), headerPercent_).bar;
 }
 
+gfx::Rect ConnectWindow::HeaderStepsArea() const {
+  const StepHeaderLayout header =
+      LayoutStepHeader(ConnectMetrics::Get(), GetClientRect().GetSize(), StepIconSize(), headerPercent_);
+  gfx::Rect area = header.bar;
+  for (const gfx::Rect& icon : header.icons) area = area.Union(icon);
+  return area;
+}
+
 ConnectingRow ConnectWindow::Row() const {
   const Resources& r = *resources_;
   return LayoutConnectingRow(ConnectMetrics::Get(), GetClientRect().GetSize(), StepIconSize().height,

@@ -78,7 +78,8 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
   }
 
   ApplyPercentages(record, code);
-  InvalidateRect(HeaderBarArea(), true);
+  // The step icons change with the bar, and reach above and below it.
+  InvalidateRect(HeaderStepsArea(), true);
 
   const ConnectSection next = SectionOfStatus(code);
   switch (next) {

@@ -105,6 +105,8 @@ class ConnectWindow : public win::Window, public ZEVSubject {
 
   // Rectangles of the current section, in client coordinates (empty where the section has none).
   gfx::Rect HeaderBarArea() const;
+  // The bar with the step icons, which are taller than it.
+  gfx::Rect HeaderStepsArea() const;
   gfx::Rect StatusBarRect() const;
   gfx::Rect StatusArea() const;  // the status bar and the status text above it
   gfx::Rect AnimationRect() const;

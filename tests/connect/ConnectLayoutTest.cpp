@@ -57,5 +57,20 @@ TEST_F(StepHeaderScreenTest, LitStepsAndTheFilledPart) {
   EXPECT_EQ(pixel(900, 16), 0xFFDDDDDDu);  // outline
 }
 
+// A status that lights a step while the section stays Connecting repaints the whole icon, not only the
+// part of it inside the bar's band.
+TEST_F(StepHeaderScreenTest, AStepLitLaterIsLitFromTopToBottom) {
+  CreateWindow();
+  Status(3);  // step 1 only
+  Pump();
+  Status(19);  // step 2 too, still Connecting
+  Pump();
+  const win::Rect screen = win::GetWindowRect(window->Handle());
+  const int step2 = 148 + 478;
+  for (int y : {8, 8 + 14, 8 + 27}) {
+    EXPECT_EQ(driver.PixelAt(gfx::Point{screen.x + step2 + 14, screen.y + y}), 0xFF2E9E5Bu) << y;
+  }
+}
+
 }  // namespace
 }  // namespace tarvel::test
