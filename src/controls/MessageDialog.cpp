@@ -121,7 +121,7 @@ win::Result MessageDialog::OnCreateDialog() {
 
   closeButton_.SetDpiScale(g_dpiScale);
   closeButton_.CreateButton(Handle(), kCloseButtonId);
-  closeButton_.Init(closeNormal_, -6, 6, closePressed_);
+  closeButton_.Init(closeNormal_, -Scaled(6), Scaled(6), closePressed_);  // 6 from the right and top
   closeButton_.SetBkgColor(titleColour_);
 
   borderPen_ = gfx::Pen{kBorderGrey, static_cast<double>(border)};

@@ -176,7 +176,9 @@ void WifiQrDialog::CreateButtons() {
 
   closeImage_.SetDpiScale(g_dpiScale);
   closeImage_.CreateButton(Handle(), kCloseImageId);
-  closeImage_.Init(TableImage("common\\close-normal.png"), -6, 6, TableImage("common\\close-pressed.png"));
+  // Negative positions count from the right and bottom edges; the distances scale as every length does.
+  closeImage_.Init(TableImage("common\\close-normal.png"), -Scaled(6), Scaled(6),
+                   TableImage("common\\close-pressed.png"));
   closeImage_.SetBkgColor(titleColour_);
 
   closeButton_.SetDpiScale(g_dpiScale);
@@ -184,7 +186,7 @@ void WifiQrDialog::CreateButtons() {
   closeButton_.SetHMargin(Scaled(20));
   closeButton_.SetVMargin(Scaled(6));
   closeButton_.SetRadio(false);
-  closeButton_.Init(-20, -20, Translate("Close"), normal, kWhite, pressed, kWhite);
+  closeButton_.Init(-Scaled(20), -Scaled(20), Translate("Close"), normal, kWhite, pressed, kWhite);
 }
 
 // The links are created hidden at the origin; the layout moves them under the step texts and shows them.

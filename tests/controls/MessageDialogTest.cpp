@@ -125,6 +125,9 @@ TEST_F(MessageDialogTest, AtOneAndAHalfTheBandAndTheBorderScale) {
   EXPECT_EQ(win::GetWindowRect(dialog->Handle()).GetSize(), (gfx::Size{898, 36 + 502}));
   EXPECT_EQ(dialog->TitleRect().x, 12);
   EXPECT_EQ(dialog->Shadow()->ShadowSize(), 18);
+  const gfx::Rect close = win::GetWindowRelativeRect(dialog->CloseButton().Handle());
+  EXPECT_EQ(898 - close.Right(), 9);  // Scaled(6) from the right and top edges
+  EXPECT_EQ(close.y, 9);
 
   owner.MoveWindow(gfx::Rect{0, 0, 930, 600}, false);
   dialog->Show(owner.Handle(), false);

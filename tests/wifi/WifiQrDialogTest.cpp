@@ -192,6 +192,16 @@ TEST_F(WifiQrDialogTest, AtScaleOneAndAHalfEveryLengthIsScaledSeparately) {
               EXPECT_EQ(code.width, static_cast<int>(dialog.QrImage()->Width() * 1.5f));
               EXPECT_EQ(code.x, 60 + (270 - code.width) / 2);
               EXPECT_EQ(win::GetWindowRelativeRect(dialog.DownloadLink()).x, 405);
+              // The close image 9 from the right and top, the "Close" button 30 from the right and bottom.
+              const gfx::Rect client = dialog.GetClientRect();
+              const gfx::Rect image =
+                  win::GetWindowRelativeRect(win::GetDlgItem(dialog.Handle(), WifiQrDialog::kCloseImageId));
+              EXPECT_EQ(client.width - image.Right(), 9);
+              EXPECT_EQ(image.y, 9);
+              const gfx::Rect close =
+                  win::GetWindowRelativeRect(win::GetDlgItem(dialog.Handle(), WifiQrDialog::kCloseButtonId));
+              EXPECT_EQ(client.width - close.Right(), 30);
+              EXPECT_EQ(client.height - close.Bottom(), 30);
               dialog.Update(nullptr, WifiQrDialog::kEventWifiConnected);
             }});
 }
