@@ -169,8 +169,11 @@ void ConnectWindow::PaintSectionContent(gfx::Canvas& canvas) {
       r.drawList.AddImage(r.connecting.bitmap, row.animation);
       r.drawList.AddImage(r.computer, row.computer);
       PaintStatusBar(canvas, StatusBarRect(), false);
+      PaintConnectingTexts(canvas);
       break;
     }
+    case UsbDebugging: PaintUsbDebugging(canvas); break;
+    case Authorize: PaintAuthorize(canvas); break;
     case DriverDownloading:
     case DriverDownloadStopped:
       r.drawList.AddImage(r.downloading.bitmap, AnimationRect());

@@ -5,7 +5,6 @@
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
 #include "controls/ToolButton.h"
-#include "gfx/Utf.h"
 #include "module/Commands.h"
 #include "module/Module.h"
 #include "module/Resources.h"
@@ -85,13 +84,6 @@ void ConnectWindow::ShowToolButtons(bool show) {
   }
 }
 
-// A switch without text stays hidden.
-void ConnectWindow::ShowGuideExtras(bool show) {
-  for (win::WindowHandle guideSwitch : guideSwitches_) {
-    win::ShowWindow(guideSwitch, show && !win::GetWindowText(guideSwitch).empty());
-  }
-}
-
 void ConnectWindow::EnableMainButton(const char* text) {
   view::SwitchButton& button = controls_->mainButton;
   button.EnableWindow(true);
@@ -99,17 +91,6 @@ void ConnectWindow::EnableMainButton(const char* text) {
 }
 
 void ConnectWindow::ShowLink(int id, bool show) { win::ShowWindow(GetDlgItem(id), show); }
-
-void ConnectWindow::RequestSolution() {
-  VendorSolutionRequest byVendor{vendorKey_, nullptr};
-  Notify(&byVendor, kEventSolutionForVendor);
-  currentSolution_ = byVendor.solution;
-  view::ComboBox& combo = controls_->brandCombo;
-  if (brandList_.empty()) {
-    Notify(&brandList_, kEventBrandList);
-    for (const std::u16string& brand : brandList_) combo.AddString(Translate(gfx::ToUtf8(brand).c_str()));
-  }
-}
 
 // --- Handlers ---
 

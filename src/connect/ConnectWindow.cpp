@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "basic/ZEVUtilityApp.h"
+#include "connect/AppTip.h"
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindowParts.h"
 #include "connect/LinkMarkup.h"
@@ -102,6 +103,8 @@ void ConnectWindow::LoadResources() {
       {&Resources::driverWarning, "connect\\deriver-verify.png"},
       {&Resources::detailNormal, "connect\\detail-normal.png"},
       {&Resources::detailPressed, "connect\\detail-pressed.png"},
+      {&Resources::debugSucceeded, "connect\\debug\\debug-sucessed.png"},
+      {&Resources::allowAccess, "connect\\debug\\allow-mtp-access.png"},
   };
   for (const auto& [image, path] : images) r.*image = TableImage(path);
   const std::pair<Animation*, const char*> animations[] = {
@@ -127,6 +130,15 @@ void ConnectWindow::LoadResources() {
     r.productAlias = alias.wideText;
     std::free(const_cast<char16_t*>(alias.wideText));
   }
+  r.connectingText = Translate("Connecting your device");
+  r.tipLabel = Translate("Tip:");
+  r.appTip = FormatAppTip(AppTipFormat(), r.productAlias);
+  r.guideTitle = Translate("Please allow USB debugging on your Android device.");
+  r.authorizeText = Translate(
+      "If your Android OS version is 4.2 or above, please authorize your computer via your device by "
+      "clicking "
+      "\"OK\" on it as shown below. And some devices are also required to click the \"ALLOW\" button on the "
+      "device.");
 }
 
 void ConnectWindow::CreateControls() {
@@ -259,6 +271,7 @@ void ConnectWindow::LayoutControls() {
   if (section_ == UsbDebugging) {
     c.brandCombo.MoveWindow(PlaceBrandCombo(m));
     c.faqLink.MoveWindow(PlaceFaqLink(m, main, c.faqLink.GetIdealSize(client.width)));
+    LayoutGuide();
   }
   PlaceToolButtons();
 }
@@ -275,6 +288,15 @@ bool ConnectWindow::OnCommand(const win::Message& m, win::Result& result) {
       return win::Handled(result, 0);
     case kBackupToolId: SendStartTool(0); return win::Handled(result, 0);
     case kRestoreToolId: SendStartTool(1); return win::Handled(result, 0);
+    case kBackButtonId: OnGuidePage(false); return win::Handled(result, 0);
+    case kAdvanceButtonId: OnGuidePage(true); return win::Handled(result, 0);
+  }
+  if (m.CommandId() >= kFirstGuideSwitchId && m.CommandId() <= kLastGuideSwitchId) {
+    if (OnGuideSwitch(m.Sender())) {
+      LayoutControls();
+      Invalidate();
+    }
+    return win::Handled(result, 0);
   }
   return false;
 }
@@ -331,7 +353,7 @@ void ConnectWindow::OnBrandChosen() {
   if (index < 0 || static_cast<std::size_t>(index) >= brandList_.size()) return;
   NamedSolutionRequest byName{brandList_[static_cast<std::size_t>(index)], nullptr};
   Notify(&byName, kEventSolutionByName);
-  currentSolution_ = byName.solution;
+  ApplySolution(byName.solution);
   LayoutControls();
   Invalidate();
 }

@@ -20,6 +20,8 @@ class Canvas;
 namespace tarvel {
 
 struct CommandRequest;
+struct GuidePage;
+struct SolutionData;
 
 // The right-hand pane of the device panel: one per device entry. It shows one section at a time,
 // follows the host's connection statuses (ApplyConnectionStatus) and notifies its observer (the device
@@ -111,6 +113,13 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   gfx::Rect StatusArea() const;  // the status bar and the status text above it
   gfx::Rect AnimationRect() const;
 
+  // The USB-debugging guide: the solution shown, and the pictures of its selected entry as the guide
+  // lays them out now (UsbDebugSection.cpp).
+  const std::shared_ptr<BrandUsbDebugSolution>& CurrentSolution() const { return currentSolution_; }
+  GuidePage CurrentGuidePage() const;
+  // The app tip line's text after "Tip:", formatted with the product alias.
+  const std::u16string& AppTip() const;
+
  protected:
   bool ProcessMessage(const win::Message& m, win::Result& result) override;
 
@@ -167,7 +176,19 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   void ShowGuideExtras(bool show);
   void ShowLink(int id, bool show);
   void EnableMainButton(const char* text);
+
+  // The USB-debugging guide (UsbDebugSection.cpp).
   void RequestSolution();
+  void ApplySolution(const std::shared_ptr<BrandUsbDebugSolution>& solution);
+  SolutionData* CurrentSolutionData() const;
+  void CreateSwitches(SolutionData& data);
+  bool OnGuideSwitch(win::WindowHandle clicked);
+  void OnGuidePage(bool advance);
+  void LayoutGuide();
+  void PaintUsbDebugging(gfx::Canvas& canvas);
+  // Connecting and MtpNotice (ConnectingSection.cpp), Authorize (AuthorizeSection.cpp).
+  void PaintConnectingTexts(gfx::Canvas& canvas);
+  void PaintAuthorize(gfx::Canvas& canvas);
 
   // Status rules (ConnectStatus.cpp).
   ConnectSection SectionOfStatus(std::int32_t code) const;
@@ -205,8 +226,9 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   std::int32_t requestingType_ = -1;
   BrandList brandList_;
   std::shared_ptr<BrandUsbDebugSolution> currentSolution_;
-  // The guide's switch buttons of the current solution (the guide extras), in guide order.
-  std::vector<win::WindowHandle> guideSwitches_;
+  // The guide's switches and selection per solution, kept for the window's life.
+  std::map<std::shared_ptr<BrandUsbDebugSolution>, std::shared_ptr<SolutionData>> solutionData_;
+  int nextSwitchId_ = kFirstGuideSwitchId;
 
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Controls> controls_;

@@ -66,10 +66,18 @@ struct ConnectWindow::Resources {
   gfx::Bitmap* driverWarning = nullptr;
   gfx::Bitmap* detailNormal = nullptr;
   gfx::Bitmap* detailPressed = nullptr;
+  gfx::Bitmap* debugSucceeded = nullptr;  // Authorize's two prompts
+  gfx::Bitmap* allowAccess = nullptr;
   Animation connecting;
   Animation downloading;
 
   std::u16string productAlias;
+  // Texts of the connecting, USB-debugging and authorisation views, translated once.
+  std::u16string connectingText;
+  std::u16string tipLabel;
+  std::u16string appTip;  // formatted with the product alias
+  std::u16string guideTitle;
+  std::u16string authorizeText;
   StepLabel stepLabels[3];
   int statusLineHeight = 0;  // one line of the status text
 

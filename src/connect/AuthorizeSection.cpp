@@ -1,0 +1,43 @@
+// Authorize: the two prompts the phone shows, and the text that explains them. The main button
+// ("Show Again") is the frame's.
+
+#include "connect/ConnectLayout.h"
+#include "connect/ConnectWindow.h"
+#include "connect/ConnectWindowParts.h"
+#include "connect/UsbDebugLayout.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Canvas.h"
+#include "module/Module.h"
+
+namespace tarvel {
+namespace {
+
+const gfx::Colour kAuthorizeText = gfx::Colour::FromGdi(0x848484);
+
+gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSize() : gfx::Size{}; }
+
+}  // namespace
+
+AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second) {
+  const int gap = Scaled(40);
+  const int left = (client.width - (first.width + gap + second.width)) / 2;
+  const int top = iconHeight + Scaled(160) + Scaled(8);
+  AuthorizeLayout layout;
+  layout.pictures[0] = gfx::Rect{left, top, first.width, first.height};
+  layout.pictures[1] = gfx::Rect{left + first.width + gap, top, second.width, second.height};
+  layout.text =
+      gfx::Rect::FromLTRB(Scaled(160), iconHeight + Scaled(84) + Scaled(8), client.width - Scaled(160),
+                          iconHeight + Scaled(84) + Scaled(8) + Scaled(80));
+  return layout;
+}
+
+void ConnectWindow::PaintAuthorize(gfx::Canvas& canvas) {
+  Resources& r = *resources_;
+  const AuthorizeLayout layout = LayoutAuthorize(GetClientRect().GetSize(), StepIconSize().height,
+                                                 SizeOf(r.debugSucceeded), SizeOf(r.allowAccess));
+  r.drawList.AddImage(r.debugSucceeded, layout.pictures[0]);
+  r.drawList.AddImage(r.allowAccess, layout.pictures[1]);
+  if (r.font18Bold != nullptr) canvas.DrawText(r.authorizeText, *r.font18Bold, kAuthorizeText, layout.text);
+}
+
+}  // namespace tarvel
