@@ -186,6 +186,7 @@ void ConnectWindow::ConnectFailedHandler(bool show) {
   controls_->mainButton.ShowWindow(show);
   for (int id : {kUsbDebugLinkId, kHelpLinkId, kWifiLinkId}) ShowLink(id, show);
   if (!show) return;
+  controls_->permission.Close();
   controls_->notice.dialog.Close();
   requestingType_ = -1;
   EnterSectionAndLayOut(AnimationStep::Stop, "Retry");

@@ -11,6 +11,7 @@
 #include "module/DeviceInfo.h"
 #include "module/HostAbi.h"
 #include "module/Module.h"
+#include "permission/PermissionFlow.h"
 
 namespace tarvel {
 namespace {
@@ -105,6 +106,7 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
     case Connected:
       SetSection(Connected);
       InvalidateRect(StatusArea(), true);
+      StartPermissionCheck(*this, deviceId_);
       break;
     default:
       SetSection(next);

@@ -28,6 +28,8 @@ ConnectWindow::~ConnectWindow() {
   DestroyWindow();  // the children go first, while their objects still exist
 }
 
+PermissionDialog& ConnectWindow::Permission() { return controls_->permission; }
+
 win::WindowHandle ConnectWindow::CreateHidden(win::WindowHandle parent, const gfx::Rect& rect) {
   SetOpaque(true);  // every paint fills the whole client area
   return Create(parent, rect, {}, win::Style::StandardChild);
@@ -199,6 +201,7 @@ void ConnectWindow::CreateControls() {
   c.brandCombo.ShowWindow(false);
 
   CreateToolButtons();
+  c.permission.Create(self);
 }
 
 void ConnectWindow::CreateLinks() {

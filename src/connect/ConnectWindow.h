@@ -30,6 +30,8 @@ struct SolutionData;
 // Creation, as the device list does it: construct; SetDeviceKey; SetStatusSections; CreateHidden at
 // the panel's content rectangle; attach the panel as observer. Before showing the window the device
 // list calls LayoutControls.
+class PermissionDialog;
+
 class ConnectWindow : public win::Window, public ZEVSubject {
  public:
   // Control ids.
@@ -104,6 +106,8 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   const std::string& VendorKey() const { return vendorKey_; }
   std::int32_t RequestingType() const { return requestingType_; }
   void SetRequestingType(std::int32_t type) { requestingType_ = type; }
+  // The permission dialog with the device's AppPermissionWindow.
+  PermissionDialog& Permission();
 
   // Rectangles of the current section, in client coordinates (empty where the section has none).
   gfx::Rect HeaderBarArea() const;

@@ -10,6 +10,7 @@
 #include "connect/MtpNoticeDialog.h"
 #include "gfx/Colour.h"
 #include "gfx/Surface.h"
+#include "permission/PermissionDialog.h"
 #include "view/ComboBox.h"
 #include "view/ImgButton.h"
 #include "view/LinkControl.h"
@@ -101,6 +102,7 @@ struct ConnectWindow::Controls {
   std::unique_ptr<ToolButton> backupTool;
   std::unique_ptr<ToolButton> restoreTool;
   MtpNoticeDialog notice;  // created hidden with the window, shown by MtpNotice
+  PermissionDialog permission;  // owned popup, created hidden
 };
 
 }  // namespace tarvel

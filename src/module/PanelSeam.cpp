@@ -3,6 +3,7 @@
 #include "module/PanelSeam.h"
 
 #include "panel/DevicePanel.h"
+#include "permission/PermissionFlow.h"
 
 namespace tarvel {
 
@@ -24,11 +25,15 @@ void PanelResize(DevicePanel& panel, const HostSize& size) { panel.ResizePanel(s
 
 void PanelShowWifiDialog(DevicePanel& panel) { panel.ShowWifiDialog(); }
 
-// The permission replies reach the connection windows once the permission flow exists.
-void PanelOnPermissionReply(DevicePanel& /*panel*/, CommandRequest& /*request*/) {}
+// The permission commands may come on any thread: the flow reads them there and posts the rest.
+void PanelOnPermissionReply(DevicePanel& panel, CommandRequest& request) { OnPermissionReply(panel, request); }
 
-void PanelCheckTypePermissionForLoad(DevicePanel& /*panel*/, CommandRequest& /*request*/) {}
+void PanelCheckTypePermissionForLoad(DevicePanel& panel, CommandRequest& request) {
+  CheckTypePermissionForLoad(panel, request);
+}
 
-void PanelOnPermissionStatusReply(DevicePanel& /*panel*/, CommandRequest& /*request*/) {}
+void PanelOnPermissionStatusReply(DevicePanel& panel, CommandRequest& request) {
+  OnPermissionStatusReply(panel, request);
+}
 
 }  // namespace tarvel

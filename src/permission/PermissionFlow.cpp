@@ -1,0 +1,224 @@
+#include "permission/PermissionFlow.h"
+
+#include <memory>
+#include <utility>
+
+#include "connect/ConnectWindow.h"
+#include "module/Commands.h"
+#include "module/Module.h"
+#include "panel/DevicePanel.h"
+#include "permission/AppPermissionWindow.h"
+#include "permission/PermissionDialog.h"
+#include "view/DispatchQueue.h"
+
+namespace tarvel {
+namespace {
+
+constexpr const char* kCheck = "check";
+constexpr const char* kRequest = "request";
+constexpr PermissionType kGroupOrder[] = {Photo, Contact, CallLog, Sms};
+
+void Post(DispatchQueue::Task task) {
+  DispatchQueue::DispatchAsync(DispatchQueue::DispatchGetMainQueue(), std::move(task));
+}
+
+std::u16string DeviceIdOf(const CommandRequest& record) {
+  return record.wideText != nullptr ? std::u16string(record.wideText) : std::u16string();
+}
+
+// Parses the reply of a record on the delivering thread; nullopt when there is nothing to apply.
+std::optional<ReplyTask> ReadReply(DevicePanel& panel, const CommandRequest& record) {
+  std::optional<PermissionReply> reply =
+      ParsePermissionReply(static_cast<const char*>(record.data), record.replyLength);
+  if (!reply) return std::nullopt;
+  ReplyTask task;
+  task.resultMembers = reply->resultMembers;
+  task.reply = std::move(*reply);
+  task.deviceId = DeviceIdOf(record);
+  task.panel = &panel;
+  return task;
+}
+
+void PostReply(ReplyTask task, void (*apply)(const ReplyTask&)) {
+  auto owned = std::make_shared<const ReplyTask>(std::move(task));
+  Post([owned, apply] { apply(*owned); });
+}
+
+// Every group present in the reply, in group order, with its two states.
+template <typename Visit>
+void ForEachGroup(const PermissionReply& reply, Visit&& visit) {
+  const rapidjson::Value* result = reply.Result();
+  if (result == nullptr) return;
+  for (PermissionType group : kGroupOrder) {
+    if (const std::optional<GroupStates> states = ReadGroup(*result, group)) visit(group, *states);
+  }
+}
+
+void SetGroupStates(AppPermissionWindow& window, PermissionType group, const GroupStates& states, bool redraw) {
+  window.SetAccessState(group, Read, states.first, redraw);
+  window.SetAccessState(group, kPermissionGroups[group].secondAccess, states.second, redraw);
+}
+
+void RequestGroup(const std::u16string& deviceId, PermissionType group) {
+  SendPermissionRequest(deviceId, kRequest, {group}, command::kRequestAppPermissionAccess);
+}
+
+// The callbacks of a check reply that found something missing.
+void InstallMissingCallbacks(AppPermissionWindow& window, const std::u16string& deviceId) {
+  window.requestTypeCallback = [deviceId](PermissionType group) { RequestGroup(deviceId, group); };
+  window.openSettingsCallback = [deviceId] {
+    CommandRequest request = NewRequest(command::kJumpToAppPermissionSetting);
+    request.wideText = deviceId.c_str();
+    SendCommand(request);
+  };
+  window.recheckCallback = [&window, deviceId] {
+    std::vector<PermissionType> notGranted;
+    for (const auto& [type, row] : window.Rows()) {
+      if (row.status != Granted) notGranted.push_back(type);
+    }
+    if (notGranted.empty()) return;
+    SendPermissionRequest(deviceId, kCheck, notGranted, command::kUpdateAppPermissionAccessStatus);
+  };
+}
+
+}  // namespace
+
+// --- Sending ---
+
+void SendPermissionRequest(const std::u16string& deviceId, const char* method,
+                           const std::vector<PermissionType>& groups, const char* command) {
+  const std::string text = BuildPermissionRequestText(method, groups);
+  CommandRequest request = NewRequest(command);
+  request.text = text.c_str();
+  request.wideText = deviceId.c_str();
+  SendCommand(request);
+}
+
+void SendTypeCountQuery(const std::u16string& deviceId, const std::vector<std::int32_t>& codes) {
+  const std::string text = BuildCountQueryText(codes);
+  CommandRequest request = NewRequest(command::kDoQueryTypeCountAndSize);
+  request.text = text.c_str();
+  request.wideText = deviceId.c_str();
+  SendCommand(request);
+}
+
+// --- Entry points ---
+
+void OnPermissionReply(DevicePanel& panel, const CommandRequest& record) {
+  std::optional<ReplyTask> task = ReadReply(panel, record);
+  if (!task) return;
+  const bool isCheck = task->reply.isCheck;
+  PostReply(std::move(*task), isCheck ? ApplyCheckReply : ApplyRequestReply);
+}
+
+void OnPermissionStatusReply(DevicePanel& panel, const CommandRequest& record) {
+  std::optional<ReplyTask> task = ReadReply(panel, record);
+  if (task) PostReply(std::move(*task), ApplyStatusReply);
+}
+
+void CheckTypePermissionForLoad(DevicePanel& panel, const CommandRequest& record) {
+  // The record is the host's only for the call: what the window thread needs is copied here.
+  std::u16string deviceId = DeviceIdOf(record);
+  std::string replyName = record.text != nullptr ? record.text : "";
+  const auto loadCode = static_cast<std::int32_t>(record.integer);
+  DevicePanel* const panelPointer = &panel;
+  Post([panelPointer, deviceId = std::move(deviceId), replyName = std::move(replyName), loadCode] {
+    ConnectWindow* window = panelPointer->ConnectionWindowOf(deviceId);
+    if (window == nullptr) return;
+    const PermissionType group = GroupOfLoadCode(loadCode);
+    AppPermissionWindow& permissions = window->Permission().Window();
+    const win::WindowHandle windowHandle = window->Handle();
+    permissions.SetProceedCallback([&permissions, deviceId, windowHandle, replyName, loadCode](std::int32_t) {
+      // Any group with Read granted lets the load go on, not only the group asked for.
+      if (permissions.GetReadGrantedTypes().empty()) return;
+      CommandRequest request = NewRequest(replyName.c_str());
+      request.wideText = deviceId.c_str();
+      request.integer = static_cast<std::int64_t>(loadCode);
+      request.window = windowHandle;
+      SendCommand(request);
+    });
+    SendPermissionRequest(deviceId, kCheck, {group}, command::kRequestAppPermissionAccess);
+  });
+}
+
+void StartPermissionCheck(ConnectWindow& window, const std::u16string& deviceId) {
+  AppPermissionWindow& permissions = window.Permission().Window();
+  permissions.SetProceedCallback([&permissions, deviceId](std::int32_t) {
+    const std::vector<PermissionType> readable = permissions.GetReadGrantedTypes();
+    if (!readable.empty()) SendTypeCountQuery(deviceId, ToCountQueryCodes(readable));
+  });
+  SendPermissionRequest(deviceId, kCheck, {Photo, Contact, CallLog, Sms}, command::kRequestAppPermissionAccess);
+  SendTypeCountQuery(deviceId, {0});
+}
+
+// --- Tasks ---
+
+void ApplyCheckReply(const ReplyTask& task) {
+  ConnectWindow* window = task.panel->ConnectionWindowOf(task.deviceId);
+  if (window == nullptr) return;
+  PermissionDialog& dialog = window->Permission();
+  AppPermissionWindow& w = dialog.Window();
+
+  std::vector<PermissionType> missing;
+  ForEachGroup(task.reply, [&](PermissionType group, const GroupStates& states) {
+    w.AddPermissionRow(group);
+    SetGroupStates(w, group, states, false);
+    if (states.first != Granted || states.second != Granted) missing.push_back(group);
+  });
+
+  const rapidjson::Value* result = task.reply.Result();
+  const std::int32_t granted = result != nullptr ? CountGrantedMembers(*result) : 0;
+  if (granted == task.resultMembers) {
+    w.FireAllGranted();
+    w.OnHide();
+    return;
+  }
+
+  InstallMissingCallbacks(w, task.deviceId);
+  dialog.Show(window->Handle());
+  if (missing.empty()) return;  // only members that are not shown (such as "GetAccount") are missing
+
+  for (auto& [type, row] : w.Rows()) {
+    if (row.status != Granted) row.status = Requesting;
+    for (AccessEntry& access : row.accesses) {
+      if (access.state != Granted) access.state = Pending;
+    }
+  }
+  for (PermissionType group : missing) w.PushPendingType(group);
+  if (window->RequestingType() != kNoPermissionType) return;  // they wait behind the request in flight
+  const PermissionType next = w.PopPendingType();
+  RequestGroup(task.deviceId, next);
+  window->SetRequestingType(next);
+}
+
+void ApplyRequestReply(const ReplyTask& task) {
+  ConnectWindow* window = task.panel->ConnectionWindowOf(task.deviceId);
+  if (window == nullptr) return;
+  PermissionDialog& dialog = window->Permission();
+  AppPermissionWindow& w = dialog.Window();
+
+  ForEachGroup(task.reply, [&](PermissionType group, const GroupStates& states) {
+    SetGroupStates(w, group, states, true);
+    w.UpdateRetryLink(group);
+  });
+  const PermissionType next = w.PopPendingType();
+  window->SetRequestingType(next);
+  if (next != kNoPermissionType) {
+    RequestGroup(task.deviceId, next);
+    return;
+  }
+  if (!w.AllAccessesGranted()) return;  // the dialog stays, with the retry links of the rows left
+  w.FireAllGranted();
+  dialog.Close();
+}
+
+void ApplyStatusReply(const ReplyTask& task) {
+  ConnectWindow* window = task.panel->ConnectionWindowOf(task.deviceId);
+  if (window == nullptr || !window->Permission().Dialog().IsShown()) return;
+  AppPermissionWindow& w = window->Permission().Window();
+  ForEachGroup(task.reply, [&](PermissionType group, const GroupStates& states) {
+    SetGroupStates(w, group, states, true);
+  });
+}
+
+}  // namespace tarvel

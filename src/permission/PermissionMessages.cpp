@@ -1,0 +1,128 @@
+#include "permission/PermissionMessages.h"
+
+
+#include "basic/JsonUtil.h"
+
+namespace tarvel {
+namespace {
+
+constexpr std::int32_t kCountCodesOfPhoto[] = {5, 6, 7, 4};
+
+bool IsReplyShape(const rapidjson::Document& document) {
+  if (!document.IsObject()) return false;
+  const auto method = document.FindMember("method");
+  if (method == document.MemberEnd() || !method->value.IsString()) return false;
+  const auto result = document.FindMember("result");
+  if (result == document.MemberEnd()) return true;
+  if (!result->value.IsObject()) return false;
+  for (const auto& member : result->value.GetObject()) {
+    if (!member.value.IsInt64()) return false;
+  }
+  return true;
+}
+
+PermissionState StateOf(const rapidjson::Value& result, std::string_view name) {
+  const auto member = result.FindMember(rapidjson::StringRef(name.data(), name.size()));
+  if (member == result.MemberEnd() || !member->value.IsInt64()) return Refused;
+  return MapResultValue(member->value.GetInt64());
+}
+
+}  // namespace
+
+PermissionType GroupOfLoadCode(std::int32_t loadCode) {
+  switch (loadCode) {
+    case 5: return Contact;
+    case 6: return CallLog;
+    case 7: return Sms;
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return Photo;
+  }
+  return kNoPermissionType;
+}
+
+std::vector<std::int32_t> ToCountQueryCodes(const std::vector<PermissionType>& groups) {
+  std::vector<std::int32_t> codes;
+  for (PermissionType group : groups) {
+    switch (group) {
+      case Photo: codes.insert(codes.end(), std::begin(kCountCodesOfPhoto), std::end(kCountCodesOfPhoto)); break;
+      case Contact: codes.push_back(1); break;
+      case CallLog: codes.push_back(2); break;
+      case Sms: codes.push_back(3); break;
+    }
+  }
+  return codes;
+}
+
+PermissionState MapResultValue(std::int64_t value) {
+  if (value == 1) return Granted;
+  if (value == 0) return Refused;
+  return Pending;
+}
+
+std::string BuildPermissionRequestText(std::string_view method, const std::vector<PermissionType>& groups) {
+  rapidjson::Document document;
+  document.SetObject();
+  rapidjson::Value names(rapidjson::kArrayType);
+  for (PermissionType group : groups) {
+    if (!IsPermissionType(group)) continue;
+    for (std::string_view name : kPermissionGroups[group].requestNames) {
+      if (!name.empty()) JsonUtil::PushJsonArrayStringValue(document, names, name);
+    }
+  }
+  JsonUtil::AddJsonDictStringValue(document, document, "method", method);
+  JsonUtil::AddJsonDictObjectValue(document, document, "permissionTypes", names);
+  return JsonUtil::ToString(document);
+}
+
+std::string BuildCountQueryText(const std::vector<std::int32_t>& codes) {
+  rapidjson::Document document;
+  document.SetArray();
+  for (std::int32_t code : codes) JsonUtil::PushJsonArrayIntValue(document, document, code);
+  return JsonUtil::ToString(document);
+}
+
+const rapidjson::Value* PermissionReply::Result() const {
+  if (!document) return nullptr;
+  const auto result = document->FindMember("result");
+  return result != document->MemberEnd() ? &result->value : nullptr;
+}
+
+std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length) {
+  if (text == nullptr || length <= 0) return std::nullopt;
+  auto document = std::make_shared<rapidjson::Document>();
+  // The length bounds the read: RapidJSON parses from a memory stream of exactly these bytes.
+  document->Parse(text, static_cast<std::size_t>(length));
+  if (document->HasParseError() || !IsReplyShape(*document)) return std::nullopt;
+
+  PermissionReply reply;
+  reply.isCheck = std::string_view((*document)["method"].GetString(), (*document)["method"].GetStringLength()) ==
+                  "check";
+  reply.document = std::move(document);
+  if (const rapidjson::Value* result = reply.Result()) {
+    reply.resultMembers = static_cast<std::int32_t>(result->MemberCount());
+  }
+  return reply;
+}
+
+std::optional<GroupStates> ReadGroup(const rapidjson::Value& result, PermissionType group) {
+  if (!IsPermissionType(group) || !result.IsObject()) return std::nullopt;
+  const PermissionGroup& names = kPermissionGroups[group];
+  if (!result.HasMember(rapidjson::StringRef(names.firstName.data(), names.firstName.size()))) {
+    return std::nullopt;
+  }
+  return GroupStates{StateOf(result, names.firstName), StateOf(result, names.secondName)};
+}
+
+std::int32_t CountGrantedMembers(const rapidjson::Value& result) {
+  std::int32_t granted = 0;
+  if (!result.IsObject()) return 0;
+  for (const auto& member : result.GetObject()) {
+    if (member.value.IsInt64() && member.value.GetInt64() == 1) ++granted;
+  }
+  return granted;
+}
+
+}  // namespace tarvel

@@ -1,0 +1,55 @@
+#pragma once
+
+// The JSON texts exchanged with the phone app: the request and count-query texts the module builds,
+// and the replies it reads. Pure functions: no window, no host.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "permission/PermissionTypes.h"
+
+namespace tarvel {
+
+// {"method":<method>,"permissionTypes":[the names of each group in list order]}; values outside
+// 0 to 3 add no names, a group listed twice is listed twice.
+std::string BuildPermissionRequestText(std::string_view method, const std::vector<PermissionType>& groups);
+// A bare array of the codes, e.g. [5,6,7,4,1].
+std::string BuildCountQueryText(const std::vector<std::int32_t>& codes);
+
+// A reply of the phone app, parsed. The document is shared between the thread that parsed it and the
+// task that applies it; nobody changes it after parsing.
+struct PermissionReply {
+  std::shared_ptr<const rapidjson::Document> document;
+  bool isCheck = false;             // "method" is exactly "check"
+  std::int32_t resultMembers = 0;   // members of "result", 0 without one
+
+  // "result", or null when the reply has none.
+  const rapidjson::Value* Result() const;
+};
+
+// Parses the first `length` bytes of `text`, never reading past them (the text need not be
+// terminated). A reply is taken only in the shape the phone app sends: an object whose "method" is a
+// string and whose "result", when present, is an object of integer values. Anything else, a null text
+// or a length of 0 or less gives nullopt.
+std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length);
+
+// A group's two states in "result": the first name sets Read, the second Write (Send for Sms). The
+// group is present only when its first name is a member; a missing second name reads as 0 (Refused).
+struct GroupStates {
+  PermissionState first;
+  PermissionState second;
+};
+std::optional<GroupStates> ReadGroup(const rapidjson::Value& result, PermissionType group);
+
+// The members of "result" whose value is the integer 1, whatever their names.
+std::int32_t CountGrantedMembers(const rapidjson::Value& result);
+
+}  // namespace tarvel
