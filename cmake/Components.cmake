@@ -42,5 +42,6 @@ function(tarvel_test_folder name dir)
   # The environment goes through `env` as the launcher: a list-valued ENVIRONMENT property would be
   # split apart by gtest_discover_tests.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TARVEL_TEST_ENVIRONMENT}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Each test is labelled with its folder: `ctest -L threads` runs the tests of tests/threads.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${dir}")
 endfunction()

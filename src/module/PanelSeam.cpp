@@ -26,7 +26,9 @@ void PanelResize(DevicePanel& panel, const HostSize& size) { panel.ResizePanel(s
 void PanelShowWifiDialog(DevicePanel& panel) { panel.ShowWifiDialog(); }
 
 // The permission commands may come on any thread: the flow reads them there and posts the rest.
-void PanelOnPermissionReply(DevicePanel& panel, CommandRequest& request) { OnPermissionReply(panel, request); }
+void PanelOnPermissionReply(DevicePanel& panel, CommandRequest& request) {
+  OnPermissionReply(panel, request);
+}
 
 void PanelCheckTypePermissionForLoad(DevicePanel& panel, CommandRequest& request) {
   CheckTypePermissionForLoad(panel, request);

@@ -48,7 +48,9 @@ void AppPermissionWindow::LoadImages() {
   if (images.loading != nullptr) view::Utils::StoreGifInternal(*images.loading, loadingDelays_);
 }
 
-gfx::Size AppPermissionWindow::IconSize(PermissionState state) const { return ScaledImageSize(ImageOf(state)); }
+gfx::Size AppPermissionWindow::IconSize(PermissionState state) const {
+  return ScaledImageSize(ImageOf(state));
+}
 
 int AppPermissionWindow::RetryTextWidth() const {
   return view::Utils::GetTextExtent(LinkPlainText(retryTemplate_), fonts_.retry).width;
@@ -83,7 +85,8 @@ void AppPermissionWindow::Layout() {
 
   // The settings link's height is measured from the stored template, before its markers are replaced.
   const int descriptionWidth = static_cast<int>(descriptionRect_.w);
-  const int settingsHeight = view::Utils::GetTextExtent(settingsTemplate_, fonts_.link, descriptionWidth).height;
+  const int settingsHeight =
+      view::Utils::GetTextExtent(settingsTemplate_, fonts_.link, descriptionWidth).height;
   const gfx::Rect settings{bandLeft, band_.Bottom() + s.g, descriptionWidth, settingsHeight};
   settingsLink_.MoveWindow(settings, true);
 
@@ -92,9 +95,9 @@ void AppPermissionWindow::Layout() {
   const int privacyWidth = client.width - s.logo - s.g - s.a - s.e;
   const int privacyHeight =
       view::Utils::GetTextExtent(LinkPlainText(privacyTemplate_, appName_), fonts_.link, privacyWidth).height;
-  privacyLink_.MoveWindow(gfx::Rect{s.e + s.logo + s.g, logoTop + (s.logo - privacyHeight) / 2, privacyWidth,
-                                    privacyHeight},
-                          true);
+  privacyLink_.MoveWindow(
+      gfx::Rect{s.e + s.logo + s.g, logoTop + (s.logo - privacyHeight) / 2, privacyWidth, privacyHeight},
+      true);
 }
 
 int AppPermissionWindow::LayoutRows() {
@@ -106,8 +109,9 @@ int AppPermissionWindow::LayoutRows() {
     row.statusIcon = gfx::Rect{s.h, y, icon.width, icon.height};
     const float titleX = static_cast<float>(s.h + icon.width + s.i);
     const float titleWidth = static_cast<float>(s.j) - titleX;
-    row.titleRect = RectF{titleX, static_cast<float>(y), titleWidth,
-                          static_cast<float>(Measure(row.title, fonts_.bold, static_cast<int>(titleWidth)).height)};
+    row.titleRect =
+        RectF{titleX, static_cast<float>(y), titleWidth,
+              static_cast<float>(Measure(row.title, fonts_.bold, static_cast<int>(titleWidth)).height)};
     PlaceAccesses(row, y);
     y += std::max(static_cast<int>(row.titleRect.h), icon.height);
   }
@@ -144,8 +148,8 @@ void AppPermissionWindow::PlaceAccesses(PermissionRow& row, int y) {
 
 void AppPermissionWindow::PlaceRetryLink(const PermissionRow& row, view::LinkControl& link) {
   const gfx::Size text = view::Utils::GetTextExtent(LinkPlainText(retryTemplate_), fonts_.retry);
-  const gfx::Rect placed{static_cast<int>(row.titleRect.x + row.titleRect.w), static_cast<int>(row.titleRect.y),
-                         text.width, text.height};
+  const gfx::Rect placed{static_cast<int>(row.titleRect.x + row.titleRect.w),
+                         static_cast<int>(row.titleRect.y), text.width, text.height};
   link.MoveWindow(placed.Offset(rowsOrigin_), true);
 }
 

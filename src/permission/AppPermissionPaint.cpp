@@ -12,7 +12,6 @@ namespace {
 
 constexpr gfx::Colour kBandColour = gfx::Colour::FromGdi(0xFAF3F0);
 
-
 // Text drawn the GDI+ way, wrapped within its rectangle; a measured rectangle's fraction is kept so
 // that the last line is not clipped.
 void DrawWrapped(gfx::Canvas& canvas, std::u16string_view text, const gfx::Font* font, const RectF& r) {
@@ -55,8 +54,9 @@ void AppPermissionWindow::PaintContent(gfx::Canvas& canvas) {
 
   for (const auto& [type, row] : rows_) {
     view::Utils::DrawImage(canvas, ImageOf(row.status), row.statusIcon.Offset(rowsOrigin_));
-    DrawWrapped(canvas, row.title, fonts_.bold, RectF{row.titleRect.x + rowsOrigin_.x, row.titleRect.y + rowsOrigin_.y,
-                                                      row.titleRect.w, row.titleRect.h});
+    DrawWrapped(canvas, row.title, fonts_.bold,
+                RectF{row.titleRect.x + rowsOrigin_.x, row.titleRect.y + rowsOrigin_.y, row.titleRect.w,
+                      row.titleRect.h});
     for (const AccessEntry& access : row.accesses) {
       const RectF label{access.label.x + rowsOrigin_.x, access.label.y + rowsOrigin_.y, access.label.w,
                         access.label.h};

@@ -101,8 +101,8 @@ void AppPermissionWindow::CreateOkButton() {
 
 void AppPermissionWindow::CreateLink(view::LinkControl& link, int id, const std::u16string& markup,
                                      const gfx::Font* font) {
-  link.Create(Handle(), gfx::Rect{}, markup, win::Style::Child | win::Style::Visible | win::Style::ClipSiblings,
-              0, id);
+  link.Create(Handle(), gfx::Rect{}, markup,
+              win::Style::Child | win::Style::Visible | win::Style::ClipSiblings, 0, id);
   link.SetFont(font);
 }
 
@@ -134,7 +134,8 @@ void AppPermissionWindow::AddPermissionRow(PermissionType type) {
   row.type = type;
   if (IsPermissionType(type)) {
     row.title = Translate(kPermissionGroups[type].titleKey);
-    for (AccessKind kind : {Read, kPermissionGroups[type].secondAccess}) row.accesses.push_back({kind, {}, Pending, {}});
+    for (AccessKind kind : {Read, kPermissionGroups[type].secondAccess})
+      row.accesses.push_back({kind, {}, Pending, {}});
   }
   rows_[type] = std::move(row);
 }
@@ -191,9 +192,9 @@ PermissionType AppPermissionWindow::PopPendingType() {
 std::vector<PermissionType> AppPermissionWindow::GetReadGrantedTypes() const {
   std::vector<PermissionType> types;
   for (const auto& [type, row] : rows_) {
-    const bool readGranted = std::any_of(row.accesses.begin(), row.accesses.end(), [](const AccessEntry& access) {
-      return access.kind == Read && access.state == Granted;
-    });
+    const bool readGranted =
+        std::any_of(row.accesses.begin(), row.accesses.end(),
+                    [](const AccessEntry& access) { return access.kind == Read && access.state == Granted; });
     if (readGranted) types.push_back(type);
   }
   return types;

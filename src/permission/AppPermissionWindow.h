@@ -91,7 +91,9 @@ class AppPermissionWindow : public win::Window, public ZEVSubject, public PanelW
   std::vector<PermissionType> GetReadGrantedTypes() const;
   // proceedCallback(1) once, if set.
   void FireAllGranted();
-  void SetProceedCallback(std::function<void(std::int32_t)> callback) { proceedCallback_ = std::move(callback); }
+  void SetProceedCallback(std::function<void(std::int32_t)> callback) {
+    proceedCallback_ = std::move(callback);
+  }
   bool HasProceedCallback() const { return static_cast<bool>(proceedCallback_); }
 
   std::function<void(PermissionType)> requestTypeCallback;
@@ -126,11 +128,11 @@ class AppPermissionWindow : public win::Window, public ZEVSubject, public PanelW
  private:
   struct Images;
   struct Fonts {
-    const gfx::Font* text = nullptr;     // "font:gdiplus:17:normal": tip and description
-    const gfx::Font* bold = nullptr;     // "font:gdiplus:17:bold": titles and access labels
-    const gfx::Font* button = nullptr;   // "font:gdiplus:18:normal": "ok"
-    const gfx::Font* link = nullptr;     // "font:17:normal": links 5051 and 5052
-    const gfx::Font* retry = nullptr;    // "font:17:bold": retry links
+    const gfx::Font* text = nullptr;    // "font:gdiplus:17:normal": tip and description
+    const gfx::Font* bold = nullptr;    // "font:gdiplus:17:bold": titles and access labels
+    const gfx::Font* button = nullptr;  // "font:gdiplus:18:normal": "ok"
+    const gfx::Font* link = nullptr;    // "font:17:normal": links 5051 and 5052
+    const gfx::Font* retry = nullptr;   // "font:17:bold": retry links
   };
 
   // Message handlers (AppPermissionWindow.cpp).

@@ -54,7 +54,8 @@ void ForEachGroup(const PermissionReply& reply, Visit&& visit) {
   }
 }
 
-void SetGroupStates(AppPermissionWindow& window, PermissionType group, const GroupStates& states, bool redraw) {
+void SetGroupStates(AppPermissionWindow& window, PermissionType group, const GroupStates& states,
+                    bool redraw) {
   window.SetAccessState(group, Read, states.first, redraw);
   window.SetAccessState(group, kPermissionGroups[group].secondAccess, states.second, redraw);
 }
@@ -147,7 +148,8 @@ void StartPermissionCheck(ConnectWindow& window, const std::u16string& deviceId)
     const std::vector<PermissionType> readable = permissions.GetReadGrantedTypes();
     if (!readable.empty()) SendTypeCountQuery(deviceId, ToCountQueryCodes(readable));
   });
-  SendPermissionRequest(deviceId, kCheck, {Photo, Contact, CallLog, Sms}, command::kRequestAppPermissionAccess);
+  SendPermissionRequest(deviceId, kCheck, {Photo, Contact, CallLog, Sms},
+                        command::kRequestAppPermissionAccess);
   SendTypeCountQuery(deviceId, {0});
 }
 

@@ -1,6 +1,5 @@
 #include "permission/PermissionMessages.h"
 
-
 #include "basic/JsonUtil.h"
 
 namespace tarvel {
@@ -47,7 +46,9 @@ std::vector<std::int32_t> ToCountQueryCodes(const std::vector<PermissionType>& g
   std::vector<std::int32_t> codes;
   for (PermissionType group : groups) {
     switch (group) {
-      case Photo: codes.insert(codes.end(), std::begin(kCountCodesOfPhoto), std::end(kCountCodesOfPhoto)); break;
+      case Photo:
+        codes.insert(codes.end(), std::begin(kCountCodesOfPhoto), std::end(kCountCodesOfPhoto));
+        break;
       case Contact: codes.push_back(1); break;
       case CallLog: codes.push_back(2); break;
       case Sms: codes.push_back(3); break;
@@ -98,8 +99,8 @@ std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64
   if (document->HasParseError() || !IsReplyShape(*document)) return std::nullopt;
 
   PermissionReply reply;
-  reply.isCheck = std::string_view((*document)["method"].GetString(), (*document)["method"].GetStringLength()) ==
-                  "check";
+  reply.isCheck =
+      std::string_view((*document)["method"].GetString(), (*document)["method"].GetStringLength()) == "check";
   reply.document = std::move(document);
   if (const rapidjson::Value* result = reply.Result()) {
     reply.resultMembers = static_cast<std::int32_t>(result->MemberCount());

@@ -28,8 +28,8 @@ std::string BuildCountQueryText(const std::vector<std::int32_t>& codes);
 // task that applies it; nobody changes it after parsing.
 struct PermissionReply {
   std::shared_ptr<const rapidjson::Document> document;
-  bool isCheck = false;             // "method" is exactly "check"
-  std::int32_t resultMembers = 0;   // members of "result", 0 without one
+  bool isCheck = false;            // "method" is exactly "check"
+  std::int32_t resultMembers = 0;  // members of "result", 0 without one
 
   // "result", or null when the reply has none.
   const rapidjson::Value* Result() const;

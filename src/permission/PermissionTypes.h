@@ -22,7 +22,7 @@ inline constexpr int kPermissionTypeCount = 4;
 enum AccessKind : std::int32_t { Read = 0, Write = 1, Send = 2 };
 
 enum PermissionState : std::int32_t {
-  Pending = -1,    // not granted, waiting for the user
+  Pending = -1,  // not granted, waiting for the user
   Refused = 0,
   Granted = 1,
   Requesting = 2,  // rows only: the group is being requested
@@ -41,13 +41,21 @@ struct PermissionGroup {
 
 inline constexpr std::array<PermissionGroup, kPermissionTypeCount> kPermissionGroups = {{
     {{"ReadExternalStorage", "WriteExternalStorage", ""},
-     "ReadExternalStorage", "WriteExternalStorage", Write, "permission_type_title_photo"},
+     "ReadExternalStorage",
+     "WriteExternalStorage",
+     Write,
+     "permission_type_title_photo"},
     {{"ReadContact", "WriteContact", "GetAccount"},
-     "ReadContact", "WriteContact", Write, "permission_type_title_contact"},
+     "ReadContact",
+     "WriteContact",
+     Write,
+     "permission_type_title_contact"},
     {{"ReadCallLog", "WriteCallLog", ""},
-     "ReadCallLog", "WriteCallLog", Write, "permission_type_title_call_log"},
-    {{"ReadMessage", "SendMessage", ""},
-     "ReadMessage", "SendMessage", Send, "permission_type_title_sms"},
+     "ReadCallLog",
+     "WriteCallLog",
+     Write,
+     "permission_type_title_call_log"},
+    {{"ReadMessage", "SendMessage", ""}, "ReadMessage", "SendMessage", Send, "permission_type_title_sms"},
 }};
 
 inline bool IsPermissionType(PermissionType type) { return type >= 0 && type < kPermissionTypeCount; }

@@ -161,8 +161,11 @@ TEST_F(ConnectStatusTest, ConnectedPassesOnToDeviceManager) {
   const auto managers = host.SentNamed("LIBTARVEL_COMMAND_SHOW_MANAGER");
   ASSERT_EQ(managers.size(), 1u);
   EXPECT_EQ(managers[0].window, window->Handle());
-  EXPECT_THAT(Sent(), ElementsAre("LIBTARVEL_COMMAND_SHOW_SECTION", "LIBTARVEL_COMMAND_SHOW_SECTION",
-                                  "LIBTARVEL_COMMAND_SHOW_MANAGER"));
+  // Then the permission check of the connected device.
+  EXPECT_THAT(Sent(),
+              ElementsAre("LIBTARVEL_COMMAND_SHOW_SECTION", "LIBTARVEL_COMMAND_SHOW_SECTION",
+                          "LIBTARVEL_COMMAND_SHOW_MANAGER", "LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS",
+                          "LIBTARVEL_COMMAND_DO_QUERY_TYPE_COUNT_AND_SIZE"));
   EXPECT_FALSE(win::IsWindowVisible(Child(ConnectWindow::kMainButtonId)));
   EXPECT_FALSE(win::IsWindowVisible(Child(ConnectWindow::kDetailButtonId)));
 }

@@ -1,0 +1,330 @@
+// The permission flow of a connected phone as the host sees it: the texts sent to the phone app and
+// the replies delivered back, in order, and what the permission window and its dialog do meanwhile.
+
+#include <gmock/gmock.h>
+
+#include "module/Commands.h"
+#include "support/PermissionFixture.h"
+#include "win/Window.h"
+
+namespace tarvel::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::u16string kPhone = u"R58N30ABCDE";
+
+constexpr const char* kCheckAll =
+    R"(REQUEST {"method":"check","permissionTypes":["ReadExternalStorage","WriteExternalStorage","ReadContact",)"
+    R"("WriteContact","GetAccount","ReadCallLog","WriteCallLog","ReadMessage","SendMessage"]})";
+constexpr const char* kRequestPhoto =
+    R"(REQUEST {"method":"request","permissionTypes":["ReadExternalStorage","WriteExternalStorage"]})";
+constexpr const char* kRequestContacts =
+    R"(REQUEST {"method":"request","permissionTypes":["ReadContact","WriteContact","GetAccount"]})";
+constexpr const char* kRequestSms =
+    R"(REQUEST {"method":"request","permissionTypes":["ReadMessage","SendMessage"]})";
+
+constexpr const char* kAllGranted =
+    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
+    R"("WriteContact":1,"GetAccount":1,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})";
+constexpr const char* kContactsAndSmsRefused =
+    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
+    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
+constexpr const char* kContactsGranted =
+    R"({"method":"request","result":{"ReadContact":1,"WriteContact":1,"GetAccount":1}})";
+constexpr const char* kSmsGranted = R"({"method":"request","result":{"ReadMessage":1,"SendMessage":1}})";
+
+class PermissionFlowTest : public PermissionFixture {
+ protected:
+  PermissionState RowStatus(PermissionType type) {
+    const auto& rows = Permissions(kPhone).Rows();
+    const auto row = rows.find(type);
+    return row != rows.end() ? row->second.status : static_cast<PermissionState>(-9);
+  }
+};
+
+TEST_F(PermissionFlowTest, EverythingGrantedAtOnceCountsTheDataWithoutADialog) {
+  Connect(kPhone);
+  EXPECT_THAT(Transcript(), ElementsAre(kCheckAll, "COUNT [0]"));
+  const SentCommand check = host.SentNamed(command::kRequestAppPermissionAccess).at(0);
+  EXPECT_EQ(check.wideText, kPhone);
+
+  host.ClearSent();
+  Reply(kPhone, kAllGranted);
+  EXPECT_THAT(Transcript(), ElementsAre("COUNT [5,6,7,4,1,2,3]"));
+  EXPECT_EQ(host.SentNamed(command::kDoQueryTypeCountAndSize).at(0).wideText, kPhone);
+  EXPECT_FALSE(DialogShown(kPhone));
+  EXPECT_TRUE(Permissions(kPhone).Rows().empty());
+  EXPECT_FALSE(Permissions(kPhone).HasProceedCallback());
+
+  // The callback fired once: a second all-granted reply counts nothing.
+  host.ClearSent();
+  Reply(kPhone, kAllGranted);
+  EXPECT_THAT(Transcript(), IsEmpty());
+}
+
+TEST_F(PermissionFlowTest, RefusedGroupsAreRequestedOneByOneUntilAllAreGranted) {
+  ConnectWindow& window = Connect(kPhone);
+  host.ClearSent();
+  Reply(kPhone, kContactsAndSmsRefused);
+  EXPECT_THAT(Transcript(), ElementsAre(kRequestContacts));
+  EXPECT_TRUE(DialogShown(kPhone));
+  EXPECT_FALSE(win::IsWindowEnabled(window.Handle()));
+  EXPECT_EQ(window.RequestingType(), Contact);
+  EXPECT_THAT(Permissions(kPhone).PendingTypes(), ElementsAre(Sms));
+  EXPECT_EQ(RowStatus(Photo), Granted);
+  EXPECT_EQ(RowStatus(Contact), Requesting);
+  EXPECT_EQ(RowStatus(Sms), Requesting);
+
+  host.ClearSent();
+  Reply(kPhone, kContactsGranted);
+  EXPECT_THAT(Transcript(), ElementsAre(kRequestSms));
+  EXPECT_EQ(window.RequestingType(), Sms);
+  EXPECT_EQ(RowStatus(Contact), Granted);
+  EXPECT_TRUE(DialogShown(kPhone));
+
+  host.ClearSent();
+  Reply(kPhone, kSmsGranted);
+  EXPECT_THAT(Transcript(), ElementsAre("COUNT [5,6,7,4,1,2,3]"));
+  EXPECT_EQ(window.RequestingType(), -1);
+  EXPECT_FALSE(DialogShown(kPhone));
+  EXPECT_TRUE(win::IsWindowEnabled(window.Handle()));
+  EXPECT_TRUE(Permissions(kPhone).Rows().empty());
+}
+
+TEST_F(PermissionFlowTest, OnlyAHiddenMemberRefusedOpensTheDialogAndSendsNothing) {
+  Connect(kPhone);
+  host.ClearSent();
+  Reply(kPhone,
+        R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
+        R"("WriteContact":1,"GetAccount":0}})");
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_TRUE(DialogShown(kPhone));
+  EXPECT_EQ(RowStatus(Photo), Granted);
+  EXPECT_EQ(RowStatus(Contact), Granted);
+  EXPECT_TRUE(Permissions(kPhone).PendingTypes().empty());
+  EXPECT_EQ(Window(kPhone).RequestingType(), -1);
+}
+
+TEST_F(PermissionFlowTest, ASecondCheckWhileARequestIsInFlightQueuesBehindIt) {
+  ConnectWindow& window = Connect(kPhone);
+  host.ClearSent();
+  Reply(kPhone, kContactsAndSmsRefused);
+  Reply(kPhone, kContactsAndSmsRefused);
+  // The contacts are queued a second time and requested again; nothing more goes out until the reply.
+  EXPECT_THAT(Transcript(), ElementsAre(kRequestContacts));
+  EXPECT_THAT(Permissions(kPhone).PendingTypes(), ElementsAre(Sms, Contact, Sms));
+
+  host.ClearSent();
+  Reply(kPhone, kContactsGranted);
+  Reply(kPhone, kSmsGranted);
+  Reply(kPhone, kContactsGranted);
+  EXPECT_THAT(Transcript(), ElementsAre(kRequestSms, kRequestContacts, kRequestSms));
+  EXPECT_EQ(window.RequestingType(), Sms);
+  EXPECT_TRUE(DialogShown(kPhone));
+}
+
+TEST_F(PermissionFlowTest, ARequestLeftRefusedKeepsTheDialogWithRetryLinks) {
+  ConnectWindow& window = Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  Reply(kPhone, R"({"method":"request","result":{"ReadContact":1,"WriteContact":0}})");
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"request","result":{"ReadMessage":0}})");
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_EQ(window.RequestingType(), -1);
+  EXPECT_TRUE(DialogShown(kPhone));
+  EXPECT_EQ(RowStatus(Contact), Partial);
+  EXPECT_EQ(RowStatus(Sms), Refused);
+  AppPermissionWindow& permissions = Permissions(kPhone);
+  EXPECT_EQ(permissions.RetryLink(Photo), nullptr);
+  for (PermissionType type : {Contact, Sms}) {
+    ASSERT_NE(permissions.RetryLink(type), nullptr);
+    EXPECT_TRUE(win::IsWindowVisible(permissions.RetryLink(type)));
+  }
+  EXPECT_EQ(win::GetDlgCtrlID(permissions.RetryLink(Contact)), 5053);
+  EXPECT_EQ(win::GetDlgCtrlID(permissions.RetryLink(Sms)), 5054);
+
+  // The retry link requests its group at once; the queue and the request in flight stay as they are.
+  host.ClearSent();
+  ClickLink(permissions.RetryLink(Sms));
+  EXPECT_THAT(Transcript(), ElementsAre(kRequestSms));
+  EXPECT_EQ(window.RequestingType(), -1);
+
+  // A granted retry hides its link; with everything granted the dialog closes.
+  host.ClearSent();
+  Reply(kPhone, kSmsGranted);
+  EXPECT_FALSE(win::IsWindowVisible(permissions.RetryLink(Sms)));
+  EXPECT_TRUE(DialogShown(kPhone));
+  Reply(kPhone, kContactsGranted);
+  EXPECT_THAT(Transcript(), ElementsAre("COUNT [5,6,7,4,1,2,3]"));
+  EXPECT_FALSE(DialogShown(kPhone));
+}
+
+TEST_F(PermissionFlowTest, OkWhileARequestIsInFlightResetsTheWindowAndTheLateReplyFindsNoRows) {
+  ConnectWindow& window = Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  host.ClearSent();
+  ClickChild(Permissions(kPhone).OkButton());
+  // "ok" lets the host go on with what is readable (photos and call logs) and closes the dialog.
+  EXPECT_THAT(Transcript(), ElementsAre("COUNT [5,6,7,4,2]"));
+  EXPECT_FALSE(DialogShown(kPhone));
+  EXPECT_TRUE(win::IsWindowEnabled(window.Handle()));
+  EXPECT_TRUE(Permissions(kPhone).Rows().empty());
+  EXPECT_TRUE(Permissions(kPhone).PendingTypes().empty());
+  EXPECT_EQ(window.RequestingType(), Contact);
+
+  host.ClearSent();
+  Reply(kPhone, kContactsGranted);
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_EQ(window.RequestingType(), -1);
+  EXPECT_FALSE(DialogShown(kPhone));
+}
+
+TEST_F(PermissionFlowTest, ValuesOtherThanZeroAndOneArePendingAndCheckIsMatchedExactly) {
+  ConnectWindow& window = Connect(kPhone);
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"check","result":{"ReadCallLog":2,"WriteCallLog":1}})");
+  EXPECT_THAT(
+      Transcript(),
+      ElementsAre(R"(REQUEST {"method":"request","permissionTypes":["ReadCallLog","WriteCallLog"]})"));
+  EXPECT_EQ(Permissions(kPhone).Rows().at(CallLog).accesses.at(0).state, Pending);
+  EXPECT_EQ(window.RequestingType(), CallLog);
+
+  // "Check" is not "check": it is the reply to the request.
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"Check","result":{"ReadCallLog":1,"WriteCallLog":1}})");
+  EXPECT_THAT(Transcript(), ElementsAre("COUNT [2]"));
+  EXPECT_FALSE(DialogShown(kPhone));
+}
+
+TEST_F(PermissionFlowTest, StatusRepliesCountOnlyWhileTheDialogIsShown) {
+  Connect(kPhone);
+  Reply(kPhone, R"({"method":"status","result":{"ReadContact":1,"WriteContact":1}})", true);
+  EXPECT_TRUE(Permissions(kPhone).Rows().empty());
+
+  Reply(kPhone, kContactsAndSmsRefused);
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"check","result":{"ReadContact":1,"WriteContact":1}})", true);
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_EQ(RowStatus(Contact), Granted);
+  EXPECT_EQ(Window(kPhone).RequestingType(), Contact);
+  EXPECT_THAT(Permissions(kPhone).PendingTypes(), ElementsAre(Sms));
+  EXPECT_EQ(Permissions(kPhone).RetryLink(Contact), nullptr);
+}
+
+TEST_F(PermissionFlowTest, TheSettingsLinkAndTheRecheck) {
+  Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  host.ClearSent();
+  ClickLink(Permissions(kPhone).SettingsLink());
+  EXPECT_THAT(Transcript(), ElementsAre("JUMP"));
+  EXPECT_EQ(host.SentNamed(command::kJumpToAppPermissionSetting).at(0).wideText, kPhone);
+
+  // The guide's "ok" re-checks the groups not granted, as a status check.
+  host.ClearSent();
+  ASSERT_TRUE(Permissions(kPhone).recheckCallback);
+  Permissions(kPhone).recheckCallback();
+  EXPECT_THAT(
+      Transcript(),
+      ElementsAre(R"(STATUS {"method":"check","permissionTypes":["ReadContact","WriteContact","GetAccount",)"
+                  R"("ReadMessage","SendMessage"]})"));
+}
+
+TEST_F(PermissionFlowTest, LoadChecksAnswerWithTheHostsCommandWhenSomethingIsReadable) {
+  ConnectWindow& window = Connect(kPhone);
+  host.ClearSent();
+  LoadCheck(kPhone, 5);
+  EXPECT_THAT(
+      Transcript(),
+      ElementsAre(
+          R"(REQUEST {"method":"check","permissionTypes":["ReadContact","WriteContact","GetAccount"]})"));
+  Reply(kPhone, R"({"method":"check","result":{"ReadContact":1,"WriteContact":1,"GetAccount":1}})");
+  const auto replies = host.SentNamed("LOAD_REPLY");
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].wideText, kPhone);
+  EXPECT_EQ(replies[0].integer, 5);
+  EXPECT_EQ(replies[0].window, window.Handle());
+}
+
+TEST_F(PermissionFlowTest, LoadCodeNineChecksNothingAndAnswersOnlyWhenAShownRowIsReadable) {
+  Connect(kPhone);
+  host.ClearSent();
+  LoadCheck(kPhone, 9);
+  EXPECT_THAT(Transcript(), ElementsAre(R"(REQUEST {"method":"check","permissionTypes":[]})"));
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"check","result":{}})");
+  EXPECT_THAT(Transcript(), IsEmpty());  // no row at all: nothing readable
+
+  // With the dialog open on a readable photo row, the empty check lets the load go on.
+  Reply(kPhone, kContactsAndSmsRefused);
+  LoadCheck(kPhone, 9);
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"check"})");
+  EXPECT_THAT(Transcript(), ElementsAre("LOAD_REPLY 9"));
+}
+
+TEST_F(PermissionFlowTest, RepliesForUnknownDevicesAndConnectFailedReset) {
+  ConnectWindow& window = Connect(kPhone);
+  host.ClearSent();
+  Reply(u"other", kContactsAndSmsRefused);
+  LoadCheck(u"other", 5);
+  EXPECT_THAT(Transcript(), IsEmpty());
+
+  Reply(kPhone, kContactsAndSmsRefused);
+  ASSERT_TRUE(DialogShown(kPhone));
+  host.SwitchConnect(1, [&](CommandRequest& r) {
+    r.statusCode = 0;  // ConnectFailed
+    r.window = window.DeviceKey();
+  });
+  Pump();
+  EXPECT_EQ(window.Section(), ConnectFailed);
+  EXPECT_FALSE(DialogShown(kPhone));
+  EXPECT_EQ(window.RequestingType(), -1);
+  EXPECT_TRUE(win::IsWindowEnabled(window.Handle()));
+}
+
+}  // namespace
+}  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// Replies the phone app does not send in that shape change nothing: each of them, were it applied,
+// would request the next queued group.
+TEST_F(PermissionFlowTest, MalformedRepliesChangeNothing) {
+  ConnectWindow& window = Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  host.ClearSent();
+  const std::string cases[] = {
+      "not json",
+      R"(["method","request"])",
+      R"({"method":"request","result":[1]})",
+      R"({"method":"request","result":{"ReadContact":"1"}})",
+      R"({"method":"request","result":{"ReadContact":1.5}})",
+      R"({"result":{"ReadContact":1}})",
+      R"({"method":7,"result":{"ReadContact":1}})",
+  };
+  for (const std::string& text : cases) {
+    Reply(kPhone, text);
+    Reply(kPhone, text, true);
+  }
+  // A valid reply with a length of 0, and with a length that cuts it short.
+  const std::string valid = kContactsGranted;
+  for (std::int64_t length : {std::int64_t{0}, static_cast<std::int64_t>(valid.size()) - 2}) {
+    CommandRequest r = FakeHost::NewRequest(command::kRequestAppPermissionAccess);
+    r.wideText = kPhone.c_str();
+    r.data = const_cast<char*>(valid.data());
+    r.replyLength = length;
+    host.Deliver(r);
+    Pump();
+  }
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_EQ(window.RequestingType(), Contact);
+  EXPECT_THAT(Permissions(kPhone).PendingTypes(), ElementsAre(Sms));
+  EXPECT_EQ(RowStatus(Contact), Requesting);
+  EXPECT_TRUE(DialogShown(kPhone));
+}
+
+}  // namespace
+}  // namespace tarvel::test

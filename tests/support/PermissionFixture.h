@@ -1,0 +1,51 @@
+#pragma once
+
+// Phones connected to the device panel as the host connects them, with the replies of their phone
+// app delivered through the module's callback, and the permission commands the module sent as a
+// transcript of short lines ("REQUEST {json}").
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connect/ConnectWindow.h"
+#include "permission/AppPermissionWindow.h"
+#include "permission/PermissionDialog.h"
+#include "support/FakeHost.h"
+#include "support/HostFixture.h"
+
+namespace tarvel::test {
+
+class PermissionFixture : public HostFixture {
+ protected:
+  static constexpr win::Rect kFrameRect{0, 0, 1120, 720};
+
+  PermissionFixture() : HostFixture(kFrameRect) {}
+  void SetUp() override;
+
+  // Binds a phone with this identifier and reports it connected (status 23); the sent records are
+  // cleared before the status, so the transcript starts with the first check.
+  ConnectWindow& Connect(const std::u16string& deviceId);
+  // A reply of the phone app: 56 the text, 64 its length (the text's own size unless given).
+  void Reply(const std::u16string& deviceId, const std::string& json, bool statusReply = false);
+  void LoadCheck(const std::u16string& deviceId, std::int64_t code, const char* replyName = "LOAD_REPLY");
+
+  // The permission commands sent since the last ClearSent, one line each: REQUEST, STATUS and COUNT
+  // with their text, JUMP, and the reply command of a load check with its code.
+  std::vector<std::string> Transcript() const;
+
+  ConnectWindow& Window(const std::u16string& deviceId) const;
+  AppPermissionWindow& Permissions(const std::u16string& deviceId) const;
+  bool DialogShown(const std::u16string& deviceId) const;
+  void ClickChild(win::WindowHandle child) { driver.Click(child); }
+  // A click on the first anchor of a link control.
+  void ClickLink(win::WindowHandle link);
+
+ private:
+  std::vector<std::unique_ptr<HostDeviceInfo>> devices_;
+  int nextKeyIndex_ = 0;
+};
+
+}  // namespace tarvel::test
