@@ -83,6 +83,7 @@ win::Result AppPermissionWindow::OnCreate() {
   const char* const labels[3] = {"permission_read", "permission_write", "permission_send"};
   for (int kind = 0; kind < 3; ++kind) accessLabels_[kind] = Translate(labels[kind]);
   retryTemplate_ = Translate("[1]permission_retry[2]");
+  guide_.dialog.Create(Handle());
   return 0;
 }
 
@@ -264,6 +265,8 @@ bool AppPermissionWindow::OnNotify(const win::Message& m, win::Result& result) {
 
 void AppPermissionWindow::OnSettingsLink() {
   if (openSettingsCallback) openSettingsCallback();
+  // The guide's "ok" runs its own copy of the re-check.
+  guide_.dialog.Show(Handle(), recheckCallback);
 }
 
 void AppPermissionWindow::OnOk() {

@@ -11,6 +11,7 @@
 #include "controls/PanelWindow.h"
 #include "gfx/Rect.h"
 #include "module/ZEVSubject.h"
+#include "permission/PermissionGuide.h"
 #include "permission/PermissionTypes.h"
 #include "view/LinkControl.h"
 #include "view/SwitchButton.h"
@@ -121,6 +122,7 @@ class AppPermissionWindow : public win::Window, public ZEVSubject, public PanelW
   // The retry link of a group (null when the group never needed one).
   win::WindowHandle RetryLink(PermissionType type) const;
   int LoadingFrame() const { return loadingFrame_; }
+  GuideDialog& Guide() { return guide_.dialog; }
 
  protected:
   bool ProcessMessage(const win::Message& m, win::Result& result) override;
@@ -190,6 +192,8 @@ class AppPermissionWindow : public win::Window, public ZEVSubject, public PanelW
   Fonts fonts_;
   gfx::Colour buttonNormal_;
   gfx::Colour buttonPressed_;
+  // The step-by-step guide the settings link opens.
+  PermissionGuide guide_;
 };
 
 }  // namespace tarvel

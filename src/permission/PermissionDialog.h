@@ -6,11 +6,16 @@
 namespace tarvel {
 
 // A connection window's permission dialog: a message dialog titled "grant-permissions" around the
-// device's AppPermissionWindow (900 x 540), created hidden with its owner and shown over it.
+// device's AppPermissionWindow (content 900 x 540, scaled), created hidden with its owner and shown
+// centred over it.
 class PermissionDialog {
  public:
-  static constexpr int kWidth = 900;
-  static constexpr int kHeight = 540;
+  static constexpr gfx::Size kContentSize{900, 540};
+
+  PermissionDialog() = default;
+  ~PermissionDialog();
+  PermissionDialog(const PermissionDialog&) = delete;
+  PermissionDialog& operator=(const PermissionDialog&) = delete;
 
   // Sets the dialog up and creates it, hidden, owned by `owner` (the connection window).
   void Create(win::WindowHandle owner);

@@ -31,10 +31,10 @@ TEST_F(ConnectWindowTest, CreationDescribesTheSectionsAndEntersHome) {
   for (const std::string& name : Sent()) {
     if (name.rfind("LIBTARVEL_", 0) == 0) own.push_back(name);
   }
-  // The app name is the permission dialog's, created with the window.
+  // The app name is asked for by the permission window and its guide, created with the window.
   EXPECT_THAT(own, ElementsAre("LIBTARVEL_COMMAND_GET_PRODUCT_ALIAS", "LIBTARVEL_COMMAND_GET_APP_NAME",
-                               "LIBTARVEL_COMMAND_START_SCAN", "LIBTARVEL_COMMAND_SHOW_SECTION",
-                               "LIBTARVEL_COMMAND_CHANGE_SIZE"));
+                               "LIBTARVEL_COMMAND_GET_APP_NAME", "LIBTARVEL_COMMAND_START_SCAN",
+                               "LIBTARVEL_COMMAND_SHOW_SECTION", "LIBTARVEL_COMMAND_CHANGE_SIZE"));
 
   const auto scans = host.SentNamed("LIBTARVEL_COMMAND_START_SCAN");
   ASSERT_EQ(scans.size(), 1u);

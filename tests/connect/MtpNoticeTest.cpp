@@ -62,7 +62,8 @@ TEST_F(MtpNoticeTest, EveryEntryShowsTheNoticeOverTheWindow) {
   EXPECT_FALSE(NoticeShown());
   ASSERT_NE(Guide(), nullptr);
   EXPECT_TRUE(Guide()->Steps().empty());  // nothing loaded before the first showing
-  EXPECT_EQ(host.CountSent("LIBTARVEL_COMMAND_GET_APP_NAME"), 0u);  // the MTP guide asks for nothing
+  // Only the permission window and its guide ask for the app name; the MTP guide asks for nothing.
+  EXPECT_EQ(host.CountSent("LIBTARVEL_COMMAND_GET_APP_NAME"), 2u);
 
   Status(1);
   host.ClearSent();

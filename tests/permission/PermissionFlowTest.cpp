@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "module/Commands.h"
+#include "permission/GuideWindow.h"
 #include "support/PermissionFixture.h"
 #include "win/Window.h"
 
@@ -221,10 +222,15 @@ TEST_F(PermissionFlowTest, TheSettingsLinkAndTheRecheck) {
   EXPECT_THAT(Transcript(), ElementsAre("JUMP"));
   EXPECT_EQ(host.SentNamed(command::kJumpToAppPermissionSetting).at(0).wideText, kPhone);
 
-  // The guide's "ok" re-checks the groups not granted, as a status check.
+  // The link also opens the guide over the permission window; its "ok" re-checks the groups not
+  // granted, as a status check, and closes the guide.
+  GuideDialog& guide = Permissions(kPhone).Guide();
+  ASSERT_TRUE(guide.IsShown());
+  EXPECT_FALSE(win::IsWindowEnabled(Permissions(kPhone).Handle()));
   host.ClearSent();
-  ASSERT_TRUE(Permissions(kPhone).recheckCallback);
-  Permissions(kPhone).recheckCallback();
+  ClickChild(guide.Guide().OkButton().Handle());
+  EXPECT_FALSE(guide.IsShown());
+  EXPECT_TRUE(DialogShown(kPhone));
   EXPECT_THAT(
       Transcript(),
       ElementsAre(R"(STATUS {"method":"check","permissionTypes":["ReadContact","WriteContact","GetAccount",)"
