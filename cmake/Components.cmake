@@ -32,7 +32,11 @@ endfunction()
 
 # One test executable per test folder; every test runs in its own process (gtest_discover_tests),
 # because some module state lives once per process by design.
+# TARVEL_TEST_PROGRAMS, when set, names the only test programs to build (the i386 preset's subset).
 function(tarvel_test_folder name dir)
+  if(TARVEL_TEST_PROGRAMS AND NOT name IN_LIST TARVEL_TEST_PROGRAMS)
+    return()
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()

@@ -12,6 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 stages=(
   "main:$root/scripts/stage-main.sh"
   "install:$root/scripts/stage-install.sh"
+  "i386:$root/scripts/stage-i386.sh"
 )
 
 summary=$(mktemp)

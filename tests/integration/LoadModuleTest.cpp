@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstring>
 #include <fstream>
@@ -20,27 +21,31 @@ namespace {
 
 std::string ModulePath() { return (test::BuildDir() / "src/libtarvel.so").string(); }
 
+// The module is built at the test's own width: ElfW picks the ELF structures of that width (the
+// symbol-info macros are the same bit operations for both).
+constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+
 // The names that the library's dynamic symbol table defines for others (global or weak, not hidden).
 std::vector<std::string> ExportedSymbols(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::vector<std::string> names;
-  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
-  Elf64_Ehdr header;
+  if (bytes.size() < sizeof(ElfW(Ehdr))) return names;
+  ElfW(Ehdr) header;
   std::memcpy(&header, bytes.data(), sizeof header);
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != kNativeClass)
     return names;
   auto section = [&](std::size_t index) {
-    Elf64_Shdr s;
+    ElfW(Shdr) s;
     std::memcpy(&s, bytes.data() + header.e_shoff + index * header.e_shentsize, sizeof s);
     return s;
   };
   for (std::size_t i = 0; i < header.e_shnum; ++i) {
-    const Elf64_Shdr dynsym = section(i);
+    const ElfW(Shdr) dynsym = section(i);
     if (dynsym.sh_type != SHT_DYNSYM) continue;
-    const Elf64_Shdr strings = section(dynsym.sh_link);
-    for (std::size_t offset = 0; offset + sizeof(Elf64_Sym) <= dynsym.sh_size; offset += sizeof(Elf64_Sym)) {
-      Elf64_Sym symbol;
+    const ElfW(Shdr) strings = section(dynsym.sh_link);
+    for (std::size_t offset = 0; offset + sizeof(ElfW(Sym)) <= dynsym.sh_size; offset += sizeof(ElfW(Sym))) {
+      ElfW(Sym) symbol;
       std::memcpy(&symbol, bytes.data() + dynsym.sh_offset + offset, sizeof symbol);
       const unsigned binding = ELF64_ST_BIND(symbol.st_info);
       const bool global = binding == STB_GLOBAL || binding == STB_WEAK || binding == STB_GNU_UNIQUE;

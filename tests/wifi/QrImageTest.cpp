@@ -80,6 +80,7 @@ TEST(QrImage, A21ModuleCodeIs87PixelsWithAWhiteQuietZone) {
 }
 
 TEST(QrImage, ZbarReadsBackExactlyTheConnectionText) {
+  if (!testing::kCanScanQrCodes) GTEST_SKIP() << "no zbar in this build";
   for (const auto& c : kTexts) {
     SCOPED_TRACE(c.utf8);
     std::unique_ptr<gfx::Bitmap> image = MakeQrImage(c.address, c.number);

@@ -1,10 +1,16 @@
 #include "QrScan.h"
 
+#if defined(TARVEL_QR_SCAN)
 #include <zbar.h>
 
 #include <cstdint>
+#else
+#include <gtest/gtest.h>
+#endif
 
 namespace tarvel::testing {
+
+#if defined(TARVEL_QR_SCAN)
 
 using namespace zbar;
 
@@ -49,5 +55,11 @@ std::vector<std::string> ScanQrCodes(const gfx::Surface& picture) {
   zbar_image_scanner_destroy(scanner);
   return texts;
 }
+#else
+std::vector<std::string> ScanQrCodes(const gfx::Surface&) {
+  ADD_FAILURE() << "this build has no zbar to read QR codes";
+  return {};
+}
+#endif
 
 }  // namespace tarvel::testing

@@ -63,7 +63,9 @@ TEST_F(WifiHostCommandsTest, HostCommandsOpenFillAndEndTheDialog) {
     EXPECT_EQ(win::GetWindowText(dialog), u"Wi-Fi title from the host");
     host.PressWifiButton(u"192.168.100.200", 65535);
     driver.PumpUntilIdle();
-    EXPECT_EQ(CodesIn(dialog), std::vector<std::string>{"192.168.100.200:65535"});
+    if (tarvel::testing::kCanScanQrCodes) {
+      EXPECT_EQ(CodesIn(dialog), std::vector<std::string>{"192.168.100.200:65535"});
+    }
     win::Screen::Get().WriteWindowScreenshot(dialog, (BuildDir() / "wifi-dialog-host.png").string());
   });
   driver.WhenIdle([&] { host.Deliver(command::kWifiConnected); });
@@ -91,7 +93,9 @@ TEST_F(WifiHostCommandsTest, SecondDialogOverTheFirstShowsTheSameCodesAndEndsWit
       EXPECT_NE(second, first);
       host.PressWifiButton(u"10.0.0.7", -3);
       driver.PumpUntilIdle();
-      EXPECT_EQ(CodesIn(second), std::vector<std::string>{"10.0.0.7:-3"});
+      if (tarvel::testing::kCanScanQrCodes) {
+        EXPECT_EQ(CodesIn(second), std::vector<std::string>{"10.0.0.7:-3"});
+      }
       host.Deliver(command::kWifiConnected);
     });
     host.Deliver(command::kConnectViaWifi);

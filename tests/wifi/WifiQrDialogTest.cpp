@@ -255,7 +255,9 @@ TEST_F(WifiQrDialogTest, ScreenshotOfTheRunningDialogScansAsTheConnectionText) {
               Screenshot(dialog, "wifi-dialog");
               std::unique_ptr<gfx::Surface> shot = Capture(dialog);
               ASSERT_NE(shot, nullptr);
-              EXPECT_EQ(ScanQrCodes(*shot), std::vector<std::string>{"192.168.100.200:65535"});
+              if (tarvel::testing::kCanScanQrCodes) {
+                EXPECT_EQ(ScanQrCodes(*shot), std::vector<std::string>{"192.168.100.200:65535"});
+              }
               // The badges are blue, the frame grey, the title band in the title colour.
               const gfx::Rect badge = dialog.Step1Circle();
               EXPECT_EQ(shot->PixelAt(badge.x + 9, badge.y + 15), 0xFF237DEDu);
