@@ -58,11 +58,13 @@ struct Bench {
     win::RunLoop::Get().RunUntilIdle();
   }
 
-  void Status(std::int32_t code) {
+  void Status(std::int32_t code, std::int64_t total = 0, std::int64_t done = 0) {
     CommandRequest record = tarvel::test::FakeHost::NewRequest("LIBTARVEL_COMMAND_SWITCH_CONNECT");
     record.integer = 1;
     record.statusCode = code;
-    record.wideText = u"Connecting your device";
+    record.wideText = code == 9 ? u"Downloading the driver" : u"Connecting your device";
+    record.totalBytes = total;
+    record.doneBytes = done;
     record.data = info.Get();
     record.window = frame.Handle();
     window.ApplyConnectionStatus(record);
@@ -97,6 +99,20 @@ void BM_SwitchConnectSameSection(benchmark::State& state) {
   for (auto _ : state) bench.Status(3);
 }
 BENCHMARK(BM_SwitchConnectSameSection)->Unit(benchmark::kMicrosecond);
+
+// A driver download's progress (code 9 with byte counts) while its section is shown: the record, and
+// the repaint of what it changed, with a new count each time.
+void BM_DownloadProgressSameSection(benchmark::State& state) {
+  Bench& bench = TheBench();
+  constexpr std::int64_t kTotal = 18 * 1024 * 1024;
+  bench.Status(8);
+  std::int64_t done = 0;
+  for (auto _ : state) {
+    done = (done + 65536) % kTotal;
+    bench.Status(9, kTotal, done);
+  }
+}
+BENCHMARK(BM_DownloadProgressSameSection)->Unit(benchmark::kMicrosecond);
 
 void BM_ConnectingFullRepaint(benchmark::State& state) {
   Bench& bench = TheBench();

@@ -1,6 +1,8 @@
 // Painting of the connection window: the frame, the step header, the status bar and the draw list;
 // the sections add their content through PaintSectionContent.
 
+#include <algorithm>
+
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
@@ -8,6 +10,7 @@
 #include "controls/PlainColours.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
+#include "gfx/Text.h"
 #include "module/Module.h"
 #include "module/Resources.h"
 
@@ -138,28 +141,48 @@ gfx::Rect ConnectWindow::AnimationRect() const {
   }
 }
 
-void ConnectWindow::PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bool withSizeText) {
+bool ConnectWindow::ShowsSizeText() const {
+  return section_ >= DriverDownloading && section_ <= DriverInstalling;
+}
+
+// The status text starts at the bar's left; the size text ends at its right, and the status text stops
+// short of it.
+ConnectWindow::StatusLine ConnectWindow::LayoutStatusLine(const gfx::Rect& bar,
+                                                          std::u16string_view sizeText) const {
   const ConnectMetrics& m = ConnectMetrics::Get();
+  const Resources& r = *resources_;
+  const gfx::Rect line{bar.x, bar.y - m.statusTextGap - r.statusLineHeight, bar.width, r.statusLineHeight};
+  StatusLine layout{line, gfx::Rect{}};
+  if (sizeText.empty() || r.font16 == nullptr) return layout;
+  const int width = std::min(line.width, gfx::MeasureText(sizeText, *r.font16).Ceil().width);
+  layout.sizeText = gfx::Rect{line.Right() - width, line.y, width, line.height};
+  layout.statusText.width = std::max(0, layout.sizeText.x - m.statusTextGap - line.x);
+  return layout;
+}
+
+void ConnectWindow::PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bool withSizeText) {
   Resources& r = *resources_;
-  canvas.FillRect(bar, kTrack);
-  const gfx::Rect fill = StatusBarFill(bar, statusPercent_);
-  if (!fill.IsEmpty()) canvas.FillRect(fill, r.titleBackground);
+  const gfx::Rect clip = canvas.ClipBounds();
+  if (bar.Intersects(clip)) {
+    canvas.FillRect(bar, kTrack);
+    const gfx::Rect fill = StatusBarFill(bar, statusPercent_);
+    if (!fill.IsEmpty()) canvas.FillRect(fill, r.titleBackground);
+  }
   if (r.font16 == nullptr) return;
-  const int textBottom = bar.y - m.statusTextGap;
-  const gfx::Rect line{bar.x, textBottom - r.statusLineHeight, bar.width, r.statusLineHeight};
-  if (!line.Intersects(canvas.ClipBounds())) return;
-  canvas.DrawText(statusText_, *r.font16, kBlack, line,
-                  gfx::TextFormat::SingleLine(gfx::HAlign::Left).WithEllipsis());
-  if (withSizeText && !sizeText_.empty()) {
-    canvas.DrawText(sizeText_, *r.font16, kBlack, line, gfx::TextFormat::SingleLine(gfx::HAlign::Right));
+  const StatusLine line = LayoutStatusLine(bar, withSizeText ? std::u16string_view(sizeText_) : u"");
+  if (line.statusText.Intersects(clip)) {
+    canvas.DrawText(statusText_, *r.font16, kBlack, line.statusText,
+                    gfx::TextFormat::SingleLine(gfx::HAlign::Left).WithEllipsis());
+  }
+  if (line.sizeText.Intersects(clip)) {
+    canvas.DrawText(sizeText_, *r.font16, kBlack, line.sizeText,
+                    gfx::TextFormat::SingleLine(gfx::HAlign::Right));
   }
 }
 
 // What the frame draws of each section: its animation or picture and its status bar. The section
 // views add their texts, guides and pictures on top.
 void ConnectWindow::PaintSectionContent(gfx::Canvas& canvas) {
-  const ConnectMetrics& m = ConnectMetrics::Get();
-  const gfx::Size client = GetClientRect().GetSize();
   Resources& r = *resources_;
   switch (section_) {
     case Connecting:
@@ -176,22 +199,10 @@ void ConnectWindow::PaintSectionContent(gfx::Canvas& canvas) {
     case Authorize: PaintAuthorize(canvas); break;
     case DriverDownloading:
     case DriverDownloadStopped:
-      r.drawList.AddImage(r.downloading.bitmap, AnimationRect());
-      PaintStatusBar(canvas, StatusBarRect(), true);
-      break;
-    case DriverDownloadFailed:
-      r.drawList.AddImage(r.downloadFailed, DownloadPicture(m, client, SizeOf(r.downloading.bitmap)));
-      PaintStatusBar(canvas, StatusBarRect(), true);
-      break;
+    case DriverDownloadFailed: PaintDownloadSection(canvas); break;
     case DriverInstalling:
-    case DriverInstallFailed: {
-      const gfx::Size animation = SizeOf(r.downloading.bitmap);
-      r.drawList.AddImage(section_ == DriverInstalling ? r.downloading.bitmap : r.downloadFailed,
-                          InstallPicture(m, animation));
-      r.drawList.AddImage(r.driverWarning, WarningScreenshot(m, animation, SizeOf(r.driverWarning)));
-      PaintStatusBar(canvas, StatusBarRect(), true);
-      break;
-    }
+    case DriverInstallFailed: PaintInstallSection(canvas); break;
+    case ConnectFailed: PaintConnectFailed(canvas); break;
     default: break;  // Connected paints nothing; the other sections draw their own views
   }
 }

@@ -1,6 +1,7 @@
 // The rules by which a connection status moves the connection window.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "basic/GetFormatSizeFromBytes.h"
@@ -66,6 +67,12 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
     SendCommand(disconnect);
   }
 
+  const float oldHeaderPercent = headerPercent_;
+  const float oldStatusPercent = statusPercent_;
+  const std::array<std::uint8_t, 3> oldSteps{steps_[0], steps_[1], steps_[2]};
+  std::u16string oldStatusText = std::move(statusText_);
+  const std::u16string oldSizeText = sizeText_;
+
   statusText_ = record.wideText != nullptr ? std::u16string(record.wideText) : std::u16string();
 
   if (code == 0) {
@@ -79,14 +86,28 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
   }
 
   ApplyPercentages(record, code);
-  // The step icons change with the bar, and reach above and below it.
-  InvalidateRect(HeaderStepsArea(), true);
+  // Only what changed of the header: the step icons reach above and below the bar.
+  if (oldSteps != std::array<std::uint8_t, 3>{steps_[0], steps_[1], steps_[2]}) {
+    InvalidateRect(HeaderStepsArea(), true);
+  } else if (headerPercent_ != oldHeaderPercent) {
+    InvalidateRect(HeaderBarArea(), true);
+  }
 
   const ConnectSection next = SectionOfStatus(code);
+  // A status that keeps the section repaints only the parts of the status area it changed (a driver
+  // download reports many times a second); one that changes it repaints the whole status area.
+  const bool keepsSection = next == section_;
+  const auto repaintStatusArea = [&] {
+    if (keepsSection) {
+      InvalidateStatusChanges(oldStatusPercent, oldStatusText, oldSizeText);
+    } else {
+      InvalidateRect(StatusArea(), true);
+    }
+  };
   switch (next) {
     case Connecting:
-      if (section_ == Connecting) {
-        InvalidateRect(StatusArea(), true);  // the animation keeps running
+      if (keepsSection) {
+        repaintStatusArea();  // the animation keeps running
       } else {
         SetSection(Connecting);
       }
@@ -96,7 +117,7 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
       copyText_ = text != nullptr ? std::u16string(text) : std::u16string();
       std::free(record.pointer);  // the sender's allocation, handed over with the status
       SetSection(DriverInstallFailed);
-      InvalidateRect(StatusArea(), true);
+      repaintStatusArea();
       break;
     }
     case ConnectFailed:
@@ -110,8 +131,24 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
       break;
     default:
       SetSection(next);
-      InvalidateRect(StatusArea(), true);
+      repaintStatusArea();
       break;
+  }
+}
+
+void ConnectWindow::InvalidateStatusChanges(float oldPercent, const std::u16string& oldStatusText,
+                                            const std::u16string& oldSizeText) {
+  const gfx::Rect bar = StatusBarRect();
+  if (bar.IsEmpty()) return;
+  if (StatusBarFill(bar, oldPercent) != StatusBarFill(bar, statusPercent_)) InvalidateRect(bar, true);
+  const bool sizeShown = ShowsSizeText();
+  const StatusLine before = LayoutStatusLine(bar, sizeShown ? std::u16string_view(oldSizeText) : u"");
+  const StatusLine after = LayoutStatusLine(bar, sizeShown ? std::u16string_view(sizeText_) : u"");
+  if (oldStatusText != statusText_ || before.statusText != after.statusText) {
+    InvalidateRect(before.statusText.Union(after.statusText), true);
+  }
+  if (sizeShown && (oldSizeText != sizeText_ || before.sizeText != after.sizeText)) {
+    InvalidateRect(before.sizeText.Union(after.sizeText), true);
   }
 }
 

@@ -17,7 +17,6 @@
 #include "module/Module.h"
 #include "module/Resources.h"
 #include "view/Utils.h"
-#include "win/Clipboard.h"
 
 namespace tarvel {
 
@@ -210,35 +209,38 @@ void ConnectWindow::CreateLinks() {
     const char* url = FindUrl(key);
     return url != nullptr ? gfx::ToUtf16(url) : std::u16string();
   };
+  // The support address goes in after the markup is built, so that a "|" or "$" in it stays text.
+  std::u16string notice = LinkMarkupForm(
+      Translate("Sorry, the Android driver is failed to install. Please click \"Copy\" button to copy and "
+                "send the info of your phone's model to our support mailbox (%s). We will update the driver "
+                "and inform you to try again. |Fix driver installation failure now$."),
+      address("url:android:install:driver"));
   const char* email = GetSetting("email:support");
-  std::u16string notice = Translate(
-      "Sorry, the Android driver is failed to install. Please click \"Copy\" button to copy and send the "
-      "info of "
-      "your phone's model to our support mailbox (%s). We will update the driver and inform you to try "
-      "again. "
-      "|Fix driver installation failure now$.");
   ReplaceAll(notice, u"%s", email != nullptr ? gfx::ToUtf16(email) : std::u16string());
 
   struct Link {
     view::LinkControl& control;
     int id;
-    std::u16string text;
-    std::u16string target;
+    std::u16string markup;
   };
   const Link links[] = {
       {c.faqLink, kFaqLinkId,
-       u"|" + Translate("USB debugging enabled but the detection still failed?") + u"$",
-       address("url:android:usb:debug:faq")},
-      {c.driverFailureLink, kDriverFailureLinkId, notice, address("url:android:install:driver")},
-      {c.usbDebugLink, kUsbDebugLinkId, Translate("4. |Enable \"USB Debugging\" on Android phone$;"), {}},
-      {c.wifiLink, kWifiLinkId, Translate("5. Try to connect Android phone via |Wi-Fi$;"), {}},
-      {c.helpLink, kHelpLinkId, Translate("6. Still failed to connect? Please click |here$."),
-       address("url:device:not:recognize")},
+       AnchorStartTag(address("url:android:usb:debug:faq")) +
+           Translate("USB debugging enabled but the detection still failed?") +
+           std::u16string(kAnchorEndTag)},
+      {c.driverFailureLink, kDriverFailureLinkId, notice},
+      {c.usbDebugLink, kUsbDebugLinkId,
+       LinkMarkupForm(Translate("4. |Enable \"USB Debugging\" on Android phone$;"), {})},
+      {c.wifiLink, kWifiLinkId,
+       LinkMarkupForm(Translate("5. Try to connect Android phone via |Wi-Fi$;"), {})},
+      {c.helpLink, kHelpLinkId,
+       LinkMarkupForm(Translate("6. Still failed to connect? Please click |here$."),
+                      address("url:device:not:recognize"))},
   };
   for (const Link& link : links) {
     link.control.SetFont(resources_->font16, false);
-    link.control.Create(Handle(), gfx::Rect{}, LinkMarkupForm(link.text, link.target),
-                        win::Style::Child | win::Style::ClipSiblings, 0, link.id);
+    link.control.Create(Handle(), gfx::Rect{}, link.markup, win::Style::Child | win::Style::ClipSiblings, 0,
+                        link.id);
     link.control.MoveWindow(gfx::Rect::FromSize(link.control.GetIdealSize(gfx::kUnboundedWidth)), false);
   }
   c.faqLink.SetLinkDefaultColours(true);
@@ -276,6 +278,8 @@ void ConnectWindow::LayoutControls() {
     c.faqLink.MoveWindow(PlaceFaqLink(m, main, c.faqLink.GetIdealSize(client.width)));
     LayoutGuide();
   }
+  if (section_ == DriverInstallFailed) PlaceDriverFailureLink();
+  if (section_ == ConnectFailed) PlaceChecklistLinks();
   PlaceToolButtons();
 }
 
@@ -359,13 +363,6 @@ void ConnectWindow::OnBrandChosen() {
   ApplySolution(byName.solution);
   LayoutControls();
   Invalidate();
-}
-
-win::Result ConnectWindow::OnCopy() {
-  win::SetClipboardText(copyText_);
-  controls_->copyButton.EnableWindow(false);
-  SetTimer(kCopyButtonTimer, kCopyButtonBlockMs);
-  return 0;
 }
 
 void ConnectWindow::OnTimer(int id) {

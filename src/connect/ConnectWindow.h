@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "connect/ConnectLayout.h"
@@ -211,9 +212,26 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   void PaintFrame(gfx::Canvas& canvas);
   void PaintStepHeader(gfx::Canvas& canvas);
   void PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bool withSizeText);
+  // The status text's and the size text's boxes above a status bar.
+  struct StatusLine {
+    gfx::Rect statusText;
+    gfx::Rect sizeText;
+  };
+  StatusLine LayoutStatusLine(const gfx::Rect& bar, std::u16string_view sizeText) const;
+  bool ShowsSizeText() const;
+  // A status that keeps the section repaints only what it changed of the status area.
+  void InvalidateStatusChanges(float oldPercent, const std::u16string& oldStatusText,
+                               const std::u16string& oldSizeText);
   void PaintHome(gfx::Canvas& canvas);
   void PaintSectionContent(gfx::Canvas& canvas);
   gfx::Size StepIconSize() const;
+
+  // Driver and failure-help sections (DriverSections.cpp, FailedSection.cpp).
+  void PaintDownloadSection(gfx::Canvas& canvas);
+  void PaintInstallSection(gfx::Canvas& canvas);
+  void PaintConnectFailed(gfx::Canvas& canvas);
+  void PlaceDriverFailureLink();
+  void PlaceChecklistLinks();
   ConnectingRow Row() const;
 
   ConnectSection section_ = Home;

@@ -14,13 +14,24 @@ int ReplaceAll(std::u16string& text, std::u16string_view pattern, std::u16string
   return count;
 }
 
+std::u16string AnchorStartTag(std::u16string_view target) {
+  std::u16string tag = u"<A HREF=\"";
+  for (const char16_t c : target) {
+    switch (c) {
+      case u'"': tag += u"%22"; break;
+      case u'<': tag += u"%3C"; break;
+      case u'>': tag += u"%3E"; break;
+      default: tag += c; break;
+    }
+  }
+  tag += u"\">";
+  return tag;
+}
+
 std::u16string LinkMarkupForm(std::u16string text, std::u16string_view target) {
-  std::u16string open = u"<A HREF=\"";
-  open += target;
-  open += u"\">";
   // End tags first, so that a "$" in the target stays part of the address.
-  ReplaceAll(text, u"$", u"</A>");
-  ReplaceAll(text, u"|", open);
+  ReplaceAll(text, u"$", kAnchorEndTag);
+  ReplaceAll(text, u"|", AnchorStartTag(target));
   return text;
 }
 

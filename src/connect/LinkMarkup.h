@@ -9,6 +9,12 @@ namespace tarvel {
 // replacement that contains the pattern is not replaced again). Returns the number of replacements.
 int ReplaceAll(std::u16string& text, std::u16string_view pattern, std::u16string_view replacement);
 
+// The start tag of a link control's anchor with `target` as its HREF. Characters that would end the
+// quoted value or start a tag (", <, >; never valid in an address) are percent-encoded, so an address
+// cannot change the markup around it.
+std::u16string AnchorStartTag(std::u16string_view target);
+inline constexpr std::u16string_view kAnchorEndTag = u"</A>";
+
 // The connection window's texts mark a link as "|" link text "$". The markup form turns each mark into
 // an anchor of the link control with `target` as its HREF; the plain form drops the marks (it is what
 // the control's size is measured from).
