@@ -11,6 +11,7 @@
 #include "basic/ZEVUtilityApp.h"
 #include "connect/LinkMarkup.h"
 #include "connect/SolutionRequests.h"
+#include "gfx/Text.h"
 #include "module/ZEVObserver.h"
 #include "view/ComboBox.h"
 #include "view/LinkControl.h"
@@ -22,6 +23,10 @@ TEST(LinkMarkupTest, ReplaceAllDoesNotRescanItsReplacements) {
   std::u16string text = u"a|b|c";
   EXPECT_EQ(ReplaceAll(text, u"|", u"||"), 2);
   EXPECT_EQ(text, u"a||b||c");
+  // A replacement that holds the pattern ends the search after it: the call terminates.
+  std::u16string marks = u"|a|";
+  EXPECT_EQ(ReplaceAll(marks, u"|", u"<|>"), 2);
+  EXPECT_EQ(marks, u"<|>a<|>");
   std::u16string none = u"plain";
   EXPECT_EQ(ReplaceAll(none, u"|", u"x"), 0);
   EXPECT_EQ(ReplaceAll(none, u"", u"x"), 0);
@@ -34,6 +39,9 @@ TEST(LinkMarkupTest, MarkupAndPlainForms) {
   EXPECT_EQ(LinkMarkupForm(u"no link", u"https://x"), u"no link");
   EXPECT_EQ(LinkMarkupForm(u"|x$", u"https://x/$y"), u"<A HREF=\"https://x/$y\">x</A>");
   EXPECT_EQ(LinkPlainForm(u"4. |Enable$;"), u"4. Enable;");
+  // An address cannot end the quoted HREF or open a tag.
+  EXPECT_EQ(LinkMarkupForm(u"|x$", u"https://x/\"><A HREF=\"y"),
+            u"<A HREF=\"https://x/%22%3E%3CA HREF=%22y\">x</A>");
 }
 
 // Records the events it is notified of, and answers the brand list.
@@ -93,6 +101,36 @@ TEST_F(ConnectLinksTest, LinkRules) {
   ClickLink(ConnectWindow::kUsbDebugLinkId, u"");
   EXPECT_EQ(window->Section(), UsbDebugging);
   window->Detach(&observer);
+}
+
+// The help link's markup replaced as a translation would give it; the link control parses it.
+TEST_F(ConnectLinksTest, ATranslationWithoutMarksGivesALinkControlWithoutLink) {
+  CreateWindow();
+  Status(17);
+  auto& help = *static_cast<view::LinkControl*>(win::FromHandle(Child(ConnectWindow::kHelpLinkId)));
+  help.SetMarkup(LinkMarkupForm(u"6. Still failed? Write to us.", u"https://example.com/help"));
+  EXPECT_EQ(help.Text(), u"6. Still failed? Write to us.");
+  EXPECT_TRUE(help.Parsed().links.empty());
+  Click(help.Handle());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ConnectLinksTest, SeveralMarkedLinksAreSeveralAnchorsEachOpeningItsTarget) {
+  CreateWindow();
+  Status(17);
+  auto& help = *static_cast<view::LinkControl*>(win::FromHandle(Child(ConnectWindow::kHelpLinkId)));
+  help.SetMarkup(LinkMarkupForm(u"|one$ or |two$", u"https://example.com/a") +
+                 LinkMarkupForm(u" or |three$", u"https://example.com/b"));
+  help.MoveWindow(gfx::Rect::FromOriginSize(win::GetWindowRelativeRect(help.Handle()).Origin(),
+                                            help.GetIdealSize(gfx::kUnboundedWidth)));
+  ASSERT_EQ(help.Parsed().links.size(), 3u);
+  EXPECT_EQ(help.Text(), u"one or two or three");
+  for (int i = 0; i < 3; ++i) {
+    const win::Rect bounds = help.LinkBounds(i);
+    driver.Click(help.Handle(), gfx::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a", "https://example.com/a",
+                                              "https://example.com/b"}));
 }
 
 TEST_F(ConnectLinksTest, ChecklistLinksShowOnlyInConnectFailed) {

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "ConnectFixture.h"
 #include "gfx/Bitmap.h"
+#include "module/Module.h"
 #include "support/TestAssets.h"
 #include "support/TestPaths.h"
+#include "win/Screen.h"
 
 namespace tarvel::test {
 namespace {
@@ -56,6 +60,78 @@ TEST_F(ConnectScreenshotTest, HomeConnectingAndDeviceManager) {
   Status(23);
   Shoot("device-manager");
 }
+
+// Every driver section and the checklist at scale 1 (in a window narrower than the page) and at 1.5
+// (fonts and lengths scaled, images at their natural size), with the repository's texts: no text runs
+// into the right margin or off the window.
+class DriverScreenshotTest : public ConnectScreenshotTest, public ::testing::WithParamInterface<float> {
+ protected:
+  void SetUp() override {
+    g_dpiScale = GetParam();  // before anything is scaled: the layout keeps it for the process
+    ConnectScreenshotTest::SetUp();
+    const struct {
+      const char* key;
+      int size;
+      gfx::FontWeight weight;
+    } fonts[] = {{"font:14:normal", 14, gfx::FontWeight::Normal},
+                 {"font:15:normal", 15, gfx::FontWeight::Normal},
+                 {"font:16:normal", 16, gfx::FontWeight::Normal},
+                 {"font:16:bold", 16, gfx::FontWeight::Bold},
+                 {"font:17:bold", 17, gfx::FontWeight::Bold},
+                 {"font:18:bold", 18, gfx::FontWeight::Bold},
+                 {"font:gdiplus:15:bold", 15, gfx::FontWeight::Bold},
+                 {"font:gdiplus:16:bold", 16, gfx::FontWeight::Bold}};
+    for (const auto& font : fonts) host.SetFont(font.key, gfx::Font(Scaled(font.size), font.weight));
+  }
+
+  // The right margin (30 scaled pixels, less a little for anti-aliasing) stays white below the frame
+  // line, and every visible link lies inside the window.
+  void ExpectNothingInTheRightMargin(const std::string& section) {
+    Pump();
+    const std::unique_ptr<gfx::Surface> shot = win::Screen::Get().CaptureWindow(window->Handle());
+    ASSERT_NE(shot, nullptr);
+    const gfx::Size size = shot->GetSize();
+    int inked = 0;
+    for (int y = 1; y < size.height; ++y) {
+      for (int x = size.width - Scaled(30) + 2; x < size.width; ++x)
+        inked += shot->PixelAt(x, y) != 0xFFFFFFFF;
+    }
+    EXPECT_EQ(inked, 0) << section;
+    for (win::WindowHandle child : win::GetChildWindows(window->Handle())) {
+      if (!win::IsWindowVisible(child)) continue;
+      EXPECT_TRUE(gfx::Rect::FromSize(size).Contains(win::GetWindowRelativeRect(child)))
+          << section << " control " << win::GetDlgCtrlID(child);
+    }
+  }
+};
+
+TEST_P(DriverScreenshotTest, DriverSectionsAndTheChecklistStayInsideTheWindow) {
+  CreateWindow(GetParam() == 1.0f ? win::Rect{0, 0, 1000, 720} : kScreenRect);
+  const std::string scale = GetParam() == 1.0f ? "1" : "1.5";
+  const struct {
+    std::int32_t code;
+    const char* name;
+  } sections[] = {{9, "downloading"}, {10, "download-stopped"}, {11, "download-failed"},
+                  {5, "installing"},  {14, "install-failed"},   {17, "connect-failed"}};
+  for (const auto& section : sections) {
+    Status(section.code, [&](CommandRequest& r) {
+      r.wideText = u"The driver for this phone is being prepared";
+      r.totalBytes = 18 * 1024 * 1024;
+      r.doneBytes = 7 * 1024 * 1024;
+      if (section.code == 14) {
+        static const char16_t kCopy[] = u"Pixel 8";
+        r.pointer = std::memcpy(std::malloc(sizeof kCopy), kCopy, sizeof kCopy);
+      }
+    });
+    Shoot(std::string(section.name) + "-" + scale);
+    ExpectNothingInTheRightMargin(section.name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DriverScreenshotTest, ::testing::Values(1.0f, 1.5f),
+                         [](const ::testing::TestParamInfo<float>& param) {
+                           return param.param == 1.0f ? std::string("Scale1") : std::string("Scale1_5");
+                         });
 
 }  // namespace
 }  // namespace tarvel::test
