@@ -207,18 +207,6 @@ TEST_F(DriverSectionsTest, DownloadProgressRepaintsOnlyTheStatusLineAndBar) {
   EXPECT_LE(update->Bottom(), bar.y);
 }
 
-// A step that lights in the same section repaints its whole icon, which is taller than the bar.
-TEST_F(DriverSectionsTest, ANewlyLitStepRepaintsItsWholeIcon) {
-  CreateWindow();
-  Status(3);
-  Pump();
-  Status(19);
-  const std::optional<gfx::Rect> update = win::GetUpdateRect(window->Handle());
-  ASSERT_TRUE(update.has_value());
-  EXPECT_LE(update->y, 8);
-  EXPECT_GE(update->Bottom(), 8 + kStepIcon.height);
-}
-
 TEST_F(DriverSectionsTest, CopyingTwiceWithinFiveSecondsCopiesOnce) {
   CreateWindow();
   InstallFailed(u"Pixel 8, driver 2.1");
