@@ -22,6 +22,8 @@ TestImages::TestImages(ImageTable& table) {
   Add(table, "connect\\debug\\back-pressed.png", gfx::Size{30, 60}, 0xFF444444);
   Add(table, "connect\\debug\\advance-normal.png", gfx::Size{30, 60}, 0xFF888888);
   Add(table, "connect\\debug\\advance-pressed.png", gfx::Size{30, 60}, 0xFF444444);
+  Add(table, "connect\\debug\\debug-sucessed.png", gfx::Size{120, 200}, 0xFF6A5ACD);
+  Add(table, "connect\\debug\\allow-mtp-access.png", gfx::Size{160, 200}, 0xFFCD5A6A);
   Add(table, "super-toolkit\\backup.png", kToolPicture, 0xFF2E7DD8);
   Add(table, "super-toolkit\\restore.png", kToolPicture, 0xFFD8892E);
   for (const char* icon : {"common\\section\\section-home.png", "common\\section\\section-apps.png",
