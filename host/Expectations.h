@@ -16,6 +16,9 @@ namespace tarvel::host {
 struct ExpectStep {
   std::vector<std::string> records;  // each must match a line, in this order
   std::vector<std::string> absent;   // none may match any line
+  // The title of the top-most open dialog at this step ("" when none may be open): what the module
+  // shows without telling the host, such as its Notice dialog.
+  std::optional<std::string> dialog;
 };
 
 // A pattern's problem (for the scenario reader), or nullopt when it is one.

@@ -311,7 +311,9 @@ class ScenarioReader {
     };
     patterns("records", s.records);
     patterns("absent", s.absent);
-    if (s.records.empty() && s.absent.empty()) f.Fail("an expect step needs \"records\" or \"absent\"");
+    s.dialog = f.OptString("dialog");
+    if (s.records.empty() && s.absent.empty() && !s.dialog)
+      f.Fail("an expect step needs \"records\", \"absent\" or \"dialog\"");
     return s;
   }
 

@@ -1,6 +1,7 @@
 #include "ScenarioRunner.h"
 
 #include "ClickTarget.h"
+#include "gfx/Utf.h"
 #include "module/Commands.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -232,7 +233,20 @@ std::optional<std::string> ScenarioRunner::Do(const ScreenshotStep& s) {
   return std::nullopt;
 }
 
-std::optional<std::string> ScenarioRunner::Do(const ExpectStep& s) { return exchanged_.Check(s); }
+std::optional<std::string> ScenarioRunner::Do(const ExpectStep& s) {
+  if (s.dialog) {
+    win::RunLoop::Get().RunUntilIdle();
+    const win::WindowHandle top = clicks::TopDialog(session_.Frame().Handle());
+    const std::string open = top != nullptr ? gfx::ToUtf8(win::GetWindowText(top)) : std::string();
+    if (open != *s.dialog) {
+      const auto named = [](const std::string& title) {
+        return title.empty() ? "none" : "\"" + title + "\"";
+      };
+      return "expected the open dialog " + named(*s.dialog) + "; open: " + named(open);
+    }
+  }
+  return exchanged_.Check(s);
+}
 
 std::optional<std::string> ScenarioRunner::Do(const AnswerStep& s) {
   session_.Bus().SetRemoveDeviceAnswer(s.removeDevice);

@@ -72,6 +72,11 @@ TEST(ScenarioChecks, AnExpectationThatFailsStopsTheRunAndSaysWhatCame) {
          {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_BINGING_DEVICE"}]})",
        R"(step 4 (expect): expected {"name":"LIBTARVEL_COMMAND_BINGING_DEVICE"} since the previous expect; )"
        R"(exchanged: nothing)"},
+      {"a dialog that is not open", std::string(kFailed) + R"(, {"do": "expect", "dialog": "Notice"})",
+       R"(step 3 (expect): expected the open dialog "Notice"; open: none)"},
+      {"a dialog that is open", std::string(kFailed) + R"(, {"do": "click", "id": 6001, "in": "bar"},
+         {"do": "expect", "dialog": ""})",
+       R"(step 4 (expect): expected the open dialog none; open: "Connect via Wi-Fi")"},
   };
   const fs::path work = TempFolder("expect-fails");
   for (const auto& c : cases) {
