@@ -67,6 +67,12 @@ void ShowWindowCommand(CommandRequest& request) {
   g_devicePanel = panel;
   const win::WindowHandle window =
       CreatePanelWindow(*panel, request.window, static_cast<const HostRect*>(request.pointer));
+  if (window == nullptr) {
+    // No window (no parent to put it in): no panel, and the next show tries again.
+    DeleteDevicePanel(panel);
+    g_devicePanel = nullptr;
+    return;
+  }
   ShowPanel(*panel, showCommand);
   request.window = window;
 }

@@ -12,7 +12,8 @@ namespace tarvel {
 
 class DevicePanel;
 
-// Set once, never cleared. The device panel lives until the host unloads the module with its windows.
+// Set once, never cleared, but for the device panel: it ends when the host tears its window down or
+// unloads the module, and a later show makes a new one.
 extern ModuleContext* g_context;
 extern std::int32_t registrationValue;
 extern ImageTable* imageTable;

@@ -9,6 +9,8 @@ namespace tarvel {
 
 DevicePanel* NewDevicePanel() { return new DevicePanel; }
 
+void DeleteDevicePanel(DevicePanel* panel) { delete panel; }
+
 win::WindowHandle CreatePanelWindow(DevicePanel& panel, win::WindowHandle parent, const HostRect* rect) {
   const gfx::Rect placed =
       rect != nullptr ? gfx::Rect::FromLTRB(rect->left, rect->top, rect->right, rect->bottom) : gfx::Rect{};

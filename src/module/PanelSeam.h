@@ -14,6 +14,8 @@ class DevicePanel;
 
 // Constructs the panel (no window yet); null while the module is built without one.
 DevicePanel* NewDevicePanel();
+// Ends a panel: its windows go and its images leave the host's image table (null: nothing happens).
+void DeleteDevicePanel(DevicePanel* panel);
 // Creates the panel window as a hidden child of `parent` within `rect` (may be null); its handle.
 win::WindowHandle CreatePanelWindow(DevicePanel& panel, win::WindowHandle parent, const HostRect* rect);
 // A window show command: 0 hides, 5 shows.

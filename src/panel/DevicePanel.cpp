@@ -77,6 +77,8 @@ DevicePanel::DevicePanel()
 }
 
 DevicePanel::~DevicePanel() {
+  destroying_ = true;
+  if (g_devicePanel == this) g_devicePanel = nullptr;
   // The connection windows go first, detached so that none reports to a panel being destroyed; then
   // the entry buttons and the panel's own window.
   for (auto& [button, window] : connectionWindows_) window->Detach(this);
@@ -107,6 +109,21 @@ bool DevicePanel::ProcessMessage(const win::Message& m, win::Result& result) {
     case win::Msg::EraseBackground: return win::Handled(result, 1);  // the paint covers everything
   }
   return false;
+}
+
+void DevicePanel::OnFinalMessage() {
+  // Only the panel the host's show made (on the heap, published) ends with its window; the destructor
+  // destroys the window itself.
+  if (destroying_ || g_devicePanel != this) return;
+  // Commands that come from now on are dropped as before the first show; a later show makes a new panel.
+  g_devicePanel = nullptr;
+  if (runningDialogs_ > 0) {
+    // Their owner's page is gone: the open Wi-Fi dialogs end, and the last one to return ends the panel.
+    endWhenDialogsReturn_ = true;
+    Notify(nullptr, kEventWifiConnected);
+    return;
+  }
+  delete this;
 }
 
 bool DevicePanel::OnCommand(const win::Message& m, win::Result& result) {
@@ -261,8 +278,12 @@ void DevicePanel::ShowWifiDialog() {
   // modal loop keeps serving them. A second request while one runs opens a second dialog on top.
   auto dialog = std::make_unique<WifiQrDialog>(wifiTitle_);
   Attach(dialog.get());
+  ++runningDialogs_;
   dialog->Run(Handle());
+  --runningDialogs_;
   Detach(dialog.get());
+  dialog.reset();
+  if (endWhenDialogsReturn_ && runningDialogs_ == 0) delete this;  // nothing of `this` is used after it
 }
 
 }  // namespace tarvel

@@ -89,6 +89,8 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
 
  protected:
   bool ProcessMessage(const win::Message& m, win::Result& result) override;
+  // The host tore the panel's window down (with its frame): the panel ends.
+  void OnFinalMessage() override;
 
  private:
   win::Result OnCreate();
@@ -138,6 +140,12 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
 
   // The USB-debugging guides the connection windows ask for (events 10 to 12).
   std::unique_ptr<UsbDebugSolutions> solutions_;
+
+  // The panel's end: a window teardown while a Wi-Fi dialog runs ends the panel when the last dialog
+  // returns, since ShowWifiDialog is still on the stack.
+  bool destroying_ = false;
+  int runningDialogs_ = 0;
+  bool endWhenDialogsReturn_ = false;
 };
 
 }  // namespace tarvel

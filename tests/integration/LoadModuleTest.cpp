@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Bitmap.h"
 #include "module/Commands.h"
 #include "module/HostAbi.h"
 #include "support/FakeHost.h"
+#include "support/TestAssets.h"
 #include "support/TestPaths.h"
+#include "win/RunLoop.h"
+#include "win/Window.h"
 
 namespace tarvel {
 namespace {
@@ -84,6 +88,44 @@ TEST(LoadModule, TheLoadedModuleRegistersItsTwentyCommands) {
   ASSERT_FALSE(host.Sent().empty());
   EXPECT_EQ(host.Sent().front().name, command::kGetDpiScalePercent);
   // The library is not unloaded: the host unloads a module only together with its windows.
+}
+
+// Unloading the module while its panel is alive ends the panel: its windows go (none is left whose
+// code was unmapped) and its images leave the host's table; the host's own entries stay.
+TEST(LoadModule, UnloadingTheModuleEndsALivePanel) {
+  ASSERT_TRUE(test::UseBuiltTheme()) << "the build draws the theme before the tests run";
+  test::UseRepositorySettings();
+  win::RunLoop::Get().UseVirtualClock();
+  void* library = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using RegisterFunction = std::int32_t (*)(ModuleContext*);
+  auto registerModule = reinterpret_cast<RegisterFunction>(dlsym(library, "RegisterModule"));
+  ASSERT_NE(registerModule, nullptr);
+
+  test::FakeHost host;
+  gfx::Bitmap hostsOwn(4, 4);
+  host.Images()["common\\close-normal.png"] = &hostsOwn;
+  host.Register(registerModule);
+  win::Window frame;
+  ASSERT_NE(frame.Create(nullptr, win::Rect{0, 0, 1000, 700}, u"", win::Style::Popup | win::Style::Visible),
+            nullptr);
+  const win::WindowHandle panel = host.ShowWindow(5, frame.Handle(), HostRect{0, 0, 1000, 700});
+  ASSERT_TRUE(win::IsWindow(panel));
+  test::HostDeviceInfo phone;
+  phone.SetDeviceId(u"serial-1").SetFirstName(u"Pixel");
+  host.UpdateDeviceInfo(2, phone, nullptr);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(host.Images().size(), 23u);
+  ASSERT_FALSE(win::GetChildWindows(frame.Handle()).empty());
+
+  ASSERT_EQ(dlclose(library), 0);
+  EXPECT_EQ(dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
+  EXPECT_FALSE(win::IsWindow(panel));
+  EXPECT_TRUE(win::GetChildWindows(frame.Handle()).empty());
+  ASSERT_EQ(host.Images().size(), 1u);
+  EXPECT_EQ(host.Images().at("common\\close-normal.png"), &hostsOwn);
+  win::RunLoop::Get().AdvanceBy(1000);  // no timer or task of the module is left to run
+  win::RunLoop::Get().RunUntilIdle();
 }
 
 }  // namespace

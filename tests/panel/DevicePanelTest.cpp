@@ -407,5 +407,46 @@ TEST_F(DevicePanelTest, ScreenshotsOfThePageAtStartAndWithTwoDevices) {
   EXPECT_TRUE(std::filesystem::exists(wifi));
 }
 
+// The host's window teardown ends the panel: its images leave the table, later commands are dropped
+// as before the first show, and the next show makes a new panel.
+TEST_F(DevicePanelTest, TheHostsWindowTeardownEndsThePanel) {
+  gfx::Bitmap hostsOwn(4, 4);
+  host.Images()["common\\close-normal.png"] = &hostsOwn;
+  OpenPanel();
+  HostDeviceInfo& pixel = Device(u"serial-1", u"Pixel");
+  host.UpdateDeviceInfo(2, pixel, nullptr);
+  const win::WindowHandle first = panelWindow;
+
+  win::DestroyWindow(first);
+  Pump();
+  EXPECT_EQ(g_devicePanel, nullptr);
+  EXPECT_EQ(host.Images().size(), 1u);
+  EXPECT_EQ(host.Images().at("common\\close-normal.png"), &hostsOwn);
+  EXPECT_TRUE(win::GetChildWindows(frame.Handle()).empty());
+
+  host.ClearSent();
+  host.UpdateDeviceInfo(2, pixel, nullptr);
+  host.ChangeSize(800, 600);
+  host.Deliver(command::kConnectViaWifi);
+  EXPECT_TRUE(host.Sent().empty());
+
+  const win::WindowHandle second = host.ShowWindow(5, frame.Handle(), HostRect{0, 0, 900, 600});
+  ASSERT_NE(g_devicePanel, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(host.CountSent(command::kGetDpiScalePercent), 1u);
+  EXPECT_EQ(host.Images().size(), 23u);
+}
+
+// A teardown while the Wi-Fi dialog runs ends the dialog, and the panel once the dialog has returned.
+TEST_F(DevicePanelTest, ATeardownDuringTheWifiDialogEndsBoth) {
+  OpenPanel();
+  bool tornDown = false;
+  win::RunLoop::Get().PostIdleTask([&] { tornDown = win::DestroyWindow(panelWindow); });
+  host.Deliver(command::kConnectViaWifi);  // returns once the dialog's loop has ended
+  EXPECT_TRUE(tornDown);
+  EXPECT_EQ(g_devicePanel, nullptr);
+  for (win::WindowHandle w : win::GetTopLevelWindows()) EXPECT_EQ(w, frame.Handle());
+}
+
 }  // namespace
 }  // namespace tarvel::test
