@@ -42,7 +42,7 @@ void PaintStateFail(gfx::Canvas&, gfx::Size);
 void PaintStateWarning(gfx::Canvas&, gfx::Size);
 void PaintAppLogo(gfx::Canvas&, gfx::Size);
 
-// Pictures.cpp: illustrations of the connection window, the dialogs and the guides.
+// Pictures.cpp: illustrations of the connection window and the dialogs.
 void PaintConnectHome(gfx::Canvas&, gfx::Size);
 void PaintPhone(gfx::Canvas&, gfx::Size);
 void PaintComputer(gfx::Canvas&, gfx::Size);
@@ -53,6 +53,8 @@ void PaintDriverVerify(gfx::Canvas&, gfx::Size);
 void PaintDownloadFailed(gfx::Canvas&, gfx::Size);
 void PaintFirewallBlock(gfx::Canvas&, gfx::Size);
 void PaintPermissionAllow(gfx::Canvas&, gfx::Size);
+
+// GuidePictures.cpp: the three steps of the permission guide and of the MTP guide.
 void PaintPermissionPrompt1(gfx::Canvas&, gfx::Size);
 void PaintPermissionPrompt2(gfx::Canvas&, gfx::Size);
 void PaintPermissionPrompt3(gfx::Canvas&, gfx::Size);

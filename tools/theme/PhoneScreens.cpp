@@ -181,4 +181,25 @@ void DrawSettingsScreen(gfx::Canvas& canvas, const Rect& screen, const SettingsP
                        1.5 * k, page.dialog ? style::kMuted : style::kLine);
 }
 
+void DrawAppScreen(gfx::Canvas& c, const Rect& s) {
+  c.FillRect(s, style::kWhite);
+  const int bar = DrawStatusBar(c, s);
+  const int header = s.height / 5;
+  c.FillRect(Rect{s.x, s.y + bar, s.width, header}, style::kAccent);
+  c.FillRoundRect(Rect{s.x + s.width / 8, s.y + bar + header / 3, s.width / 2, header / 4}, 2,
+                  style::kWhite.WithAlpha(200));
+  int y = s.y + bar + header + s.height / 14;
+  for (int i = 0; i < 4 && y + 16 < s.Bottom(); ++i) {
+    FillCircle(c, s.x + s.width / 6.0, y + 6, s.width / 14.0, i == 0 ? style::kAccentMid : style::kLine);
+    c.FillRoundRect(Rect{s.x + s.width / 3, y + 1, s.width / 2, 4}, 2, style::kLine);
+    c.FillRoundRect(Rect{s.x + s.width / 3, y + 8, s.width / 3, 3}, 1.5, style::kPanel);
+    y += s.height / 7;
+  }
+}
+
+void PaintPhoneWithPage(gfx::Canvas& c, gfx::Size s, const SettingsPage& page) {
+  const Rect body{6, 4, s.width - 12, s.height - 10};
+  DrawPhone(c, body, [&](gfx::Canvas& cc, const Rect& screen) { DrawSettingsScreen(cc, screen, page); });
+}
+
 }  // namespace theme

@@ -93,4 +93,10 @@ void DrawSettingsScreen(gfx::Canvas& canvas, const gfx::Rect& screen, const Sett
 // The phone's status bar alone (time, signal, battery), for pictures with screens of their own.
 int DrawStatusBar(gfx::Canvas& canvas, const gfx::Rect& screen, bool dark = false);
 
+// A calm app screen: status bar, accent header and a few content rows drawn as soft bars.
+void DrawAppScreen(gfx::Canvas& canvas, const gfx::Rect& screen);
+
+// A phone filling a picture of `size`, the page on its screen (the prompts and the guide steps).
+void PaintPhoneWithPage(gfx::Canvas& canvas, gfx::Size size, const SettingsPage& page);
+
 }  // namespace theme

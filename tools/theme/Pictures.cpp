@@ -9,23 +9,6 @@ namespace {
 using gfx::Colour;
 using gfx::Rect;
 
-// A calm app screen: status bar, accent header and a few content rows drawn as soft bars.
-void AppSkeleton(gfx::Canvas& c, const Rect& s) {
-  c.FillRect(s, style::kWhite);
-  const int bar = DrawStatusBar(c, s);
-  const int header = s.height / 5;
-  c.FillRect(Rect{s.x, s.y + bar, s.width, header}, style::kAccent);
-  c.FillRoundRect(Rect{s.x + s.width / 8, s.y + bar + header / 3, s.width / 2, header / 4}, 2,
-                  style::kWhite.WithAlpha(200));
-  int y = s.y + bar + header + s.height / 14;
-  for (int i = 0; i < 4 && y + 16 < s.Bottom(); ++i) {
-    FillCircle(c, s.x + s.width / 6.0, y + 6, s.width / 14.0, i == 0 ? style::kAccentMid : style::kLine);
-    c.FillRoundRect(Rect{s.x + s.width / 3, y + 1, s.width / 2, 4}, 2, style::kLine);
-    c.FillRoundRect(Rect{s.x + s.width / 3, y + 8, s.width / 3, 3}, 1.5, style::kPanel);
-    y += s.height / 7;
-  }
-}
-
 // A desktop screen with one window of the program.
 void DesktopSkeleton(gfx::Canvas& c, const Rect& s) {
   c.FillRect(s, Colour::FromRgb(0xEA, 0xF1, 0xFB));
@@ -51,12 +34,6 @@ void DrawPlug(gfx::Canvas& c, double x, double cy, bool mirrored, Colour colour)
   (void)dir;
 }
 
-// The "Allow ...?" prompts of the phone, shown in a phone frame.
-void PaintPromptPhone(gfx::Canvas& c, gfx::Size s, const SettingsPage& page) {
-  const Rect body{6, 4, s.width - 12, s.height - 10};
-  DrawPhone(c, body, [&](gfx::Canvas& cc, const Rect& screen) { DrawSettingsScreen(cc, screen, page); });
-}
-
 }  // namespace
 
 void PaintConnectHome(gfx::Canvas& c, gfx::Size s) {
@@ -70,7 +47,7 @@ void PaintConnectHome(gfx::Canvas& c, gfx::Size s) {
   for (double x = phone.Right() + 20.0; x < monitor.x - 10; x += 16)
     FillCircle(c, x, cableY, 2.4, style::kAccent);
   DrawMonitor(c, monitor, DesktopSkeleton);
-  DrawPhone(c, phone, AppSkeleton);
+  DrawPhone(c, phone, DrawAppScreen);
   // The USB emblem in a white disc in the middle of the cable.
   const double cx = s.width / 2.0;
   FillCircle(c, cx, cableY, 24, style::kWhite);
@@ -85,7 +62,7 @@ void PaintConnectHome(gfx::Canvas& c, gfx::Size s) {
 }
 
 void PaintPhone(gfx::Canvas& c, gfx::Size s) {
-  DrawPhone(c, Rect{12, 4, s.width - 24, s.height - 10}, AppSkeleton);
+  DrawPhone(c, Rect{12, 4, s.width - 24, s.height - 10}, DrawAppScreen);
 }
 
 void PaintComputer(gfx::Canvas& c, gfx::Size s) {
@@ -111,7 +88,7 @@ void PaintDebugSucceeded(gfx::Canvas& c, gfx::Size s) {
        Switch("USB debugging", "When USB is connected", true), Switch("Wireless debugging", "", false)},
       AllowUsbDebuggingDialog("OK"),
       ""};
-  PaintPromptPhone(c, s, page);
+  PaintPhoneWithPage(c, s, page);
 }
 
 void PaintAllowMtpAccess(gfx::Canvas& c, gfx::Size s) {
@@ -127,7 +104,7 @@ void PaintAllowMtpAccess(gfx::Canvas& c, gfx::Size s) {
                                  {"DENY", "ALLOW"},
                                  1},
                     ""};
-  PaintPromptPhone(c, s, page);
+  PaintPhoneWithPage(c, s, page);
 }
 
 void PaintDriverVerify(gfx::Canvas& c, gfx::Size s) {
@@ -243,107 +220,6 @@ void PaintPermissionAllow(gfx::Canvas& c, gfx::Size s) {
                {s.width - 36.0, s.height - 32.0},
                {s.width - 31.0, s.height - 37.0}},
               style::kWhite);
-}
-
-void PaintPermissionPrompt1(gfx::Canvas& c, gfx::Size s) {
-  SettingsPage page{"Apps",
-                    true,
-                    {Row("Calculator", ScreenRow::Trail::Chevron, style::kGrey),
-                     Row("Calendar", ScreenRow::Trail::Chevron, style::kOrange),
-                     Row("Camera", ScreenRow::Trail::Chevron, style::kGrey),
-                     Pointed(Row("Companion app", ScreenRow::Trail::Chevron, style::kAccent)),
-                     Row("Contacts", ScreenRow::Trail::Chevron, style::kGreen),
-                     Row("Files", ScreenRow::Trail::Chevron, style::kOrange),
-                     Row("Gallery", ScreenRow::Trail::Chevron, style::kRed)},
-                    {},
-                    ""};
-  PaintPromptPhone(c, s, page);
-}
-
-void PaintPermissionPrompt2(gfx::Canvas& c, gfx::Size s) {
-  SettingsPage page{"App info",
-                    true,
-                    {Info("Companion app", "Version 3.2"), Row("Notifications"),
-                     Pointed(Info("Permissions", "No permissions allowed")), Row("Storage & cache"),
-                     Row("Mobile data"), Row("Battery")},
-                    {},
-                    ""};
-  PaintPromptPhone(c, s, page);
-}
-
-void PaintPermissionPrompt3(gfx::Canvas& c, gfx::Size s) {
-  SettingsPage page{"Permissions",
-                    true,
-                    {Heading("Allowed"), Highlighted(Switch("Files and media", "", true, style::kOrange)),
-                     Highlighted(Switch("Contacts", "", true, style::kGreen)),
-                     Highlighted(Switch("Call logs", "", true, style::kAccent)),
-                     Pointed(Switch("SMS", "", true, style::kRed))},
-                    {},
-                    ""};
-  PaintPromptPhone(c, s, page);
-}
-
-void PaintMtpPrompt1(gfx::Canvas& c, gfx::Size s) {
-  const Rect body{6, 4, s.width - 12, s.height - 10};
-  DrawPhone(c, body, [](gfx::Canvas& cc, const Rect& screen) {
-    AppSkeleton(cc, screen);
-    // The notification shade coming down, and the finger that pulls it.
-    const int shadeH = screen.height / 3;
-    cc.FillRect(Rect{screen.x, screen.y, screen.width, shadeH}, Colour::FromRgb(0x26, 0x2D, 0x38));
-    DrawStatusBar(cc, screen, true);
-    for (int i = 0; i < 4; ++i) {
-      FillCircle(cc, screen.x + screen.width * (0.2 + 0.2 * i), screen.y + shadeH * 0.55, screen.width / 14.0,
-                 i == 1 ? style::kAccent : Colour::FromRgb(0x4A, 0x53, 0x61));
-    }
-    cc.FillRoundRect(Rect{screen.x + screen.width / 2 - 12, screen.y + shadeH - 8, 24, 3}, 1.5,
-                     style::kMuted);
-    const double x = screen.x + screen.width / 2.0;
-    DrawArrow(cc, {x, screen.y + shadeH + 18.0}, {x, screen.y + shadeH + 70.0}, style::kAccent, 3, 9);
-    DrawTap(cc, x, screen.y + shadeH + 12.0, 13);
-  });
-}
-
-void PaintMtpPrompt2(gfx::Canvas& c, gfx::Size s) {
-  const Rect body{6, 4, s.width - 12, s.height - 10};
-  DrawPhone(c, body, [](gfx::Canvas& cc, const Rect& screen) {
-    cc.FillRect(screen, Colour::FromRgb(0x26, 0x2D, 0x38));
-    const int bar = DrawStatusBar(cc, screen, true);
-    const double k = screen.width / 200.0;
-    int y = screen.y + bar + static_cast<int>(8 * k);
-    // Two notification cards; the USB one is the one to tap.
-    const char* titles[] = {"Android System", "Clock"};
-    const char* lines[] = {"USB charging this device", "Alarm at 7:00"};
-    const char* details[] = {"Tap for more options.", "Tomorrow"};
-    for (int i = 0; i < 2; ++i) {
-      const Rect card{screen.x + static_cast<int>(8 * k), y, screen.width - static_cast<int>(16 * k),
-                      static_cast<int>(62 * k)};
-      cc.FillRoundRect(card, 8 * k, i == 0 ? style::kWhite : Colour::FromRgb(0xE8, 0xEB, 0xF0));
-      if (i == 0) cc.DrawRoundRect(card, 8 * k, gfx::Pen{style::kAccent, 2});
-      FillCircle(cc, card.x + 14 * k, card.y + 14 * k, 6 * k, i == 0 ? style::kGreen : style::kOrange);
-      TextLine(cc, titles[i], style::Regular(static_cast<int>(9.5 * k)), style::kGrey,
-               Rect{card.x + static_cast<int>(26 * k), card.y + static_cast<int>(6 * k), card.width,
-                    static_cast<int>(16 * k)});
-      TextLine(cc, lines[i], style::Bold(static_cast<int>(11.5 * k)), style::kInk,
-               Rect{card.x + static_cast<int>(10 * k), card.y + static_cast<int>(24 * k), card.width - 12,
-                    static_cast<int>(18 * k)});
-      TextLine(cc, details[i], style::Regular(static_cast<int>(10 * k)), style::kGrey,
-               Rect{card.x + static_cast<int>(10 * k), card.y + static_cast<int>(42 * k), card.width - 12,
-                    static_cast<int>(16 * k)});
-      if (i == 0) DrawTap(cc, card.x + card.width * 0.86, card.y + card.height * 0.62, 12 * k);
-      y = card.Bottom() + static_cast<int>(8 * k);
-    }
-  });
-}
-
-void PaintMtpPrompt3(gfx::Canvas& c, gfx::Size s) {
-  SettingsPage page{
-      "USB preferences",
-      true,
-      {Heading("Use USB for"), Pointed(Radio("File transfer", true)), Radio("USB tethering", false),
-       Radio("MIDI", false), Radio("PTP", false), Radio("No data transfer", false)},
-      {},
-      ""};
-  PaintPromptPhone(c, s, page);
 }
 
 }  // namespace theme
