@@ -1,5 +1,6 @@
 #include "AssetPaths.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tarvel::host {
@@ -22,6 +23,16 @@ fs::path FirstExisting(std::initializer_list<fs::path> candidates) {
 }
 
 }  // namespace
+
+std::vector<std::string> LanguagesIn(const fs::path& localeDir) {
+  std::vector<std::string> languages;
+  std::error_code ec;
+  for (fs::directory_iterator it(localeDir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Exists(it->path() / "LC_MESSAGES" / "Tarvel.mo")) languages.push_back(it->path().filename().string());
+  }
+  std::sort(languages.begin(), languages.end());
+  return languages;
+}
 
 fs::path ExecutableDir() {
   std::error_code ec;

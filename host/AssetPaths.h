@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvel::host {
 
@@ -19,6 +20,8 @@ struct AssetPaths {
 
 // The paths for the executable in `exeDir`: the install layout when it is there, else the build tree.
 AssetPaths FindAssets(const std::filesystem::path& exeDir);
+// The languages of a catalogue folder: each subfolder with an LC_MESSAGES/Tarvel.mo, sorted.
+std::vector<std::string> LanguagesIn(const std::filesystem::path& localeDir);
 // The folder of the running executable.
 std::filesystem::path ExecutableDir();
 

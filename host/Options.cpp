@@ -44,9 +44,10 @@ std::string UsageText() {
          "  --scenario FILE     the scenario to play (default: the bundled usb.json)\n"
          "  --out DIR           the output folder (default: ./tarvel-output/<scenario name>)\n"
          "  --scale FACTOR      the DPI factor answered to the module, 0.5 to 3 (default 1)\n"
-         "  --lang LANG         the catalogue language, e.g. en or de (default en)\n"
+         "  --lang LANG         the catalogue language (default en; the languages there are: below)\n"
          "  --theme DIR         another theme folder\n"
          "  --settings DIR      another settings folder (url.json, UsbDebug.json)\n"
+         "  --locale DIR        another catalogue folder (LANG/LC_MESSAGES/Tarvel.mo)\n"
          "  --interactive       show the page in an X11 window ($DISPLAY) and drive it by hand:\n"
          "                      P plug a phone, N next status, W Wi-Fi code, C Wi-Fi connected,\n"
          "                      G grant permissions, S screenshot, Q quit (or the strip's buttons)\n"
@@ -76,6 +77,8 @@ std::variant<HostOptions, std::string> ParseOptions(const std::vector<std::strin
       problem = value(options.theme);
     } else if (arg == "--settings") {
       problem = value(options.settings);
+    } else if (arg == "--locale") {
+      problem = value(options.locale);
     } else if (arg == "--lang") {
       problem = value(options.lang);
       if (!problem && !IsLanguageName(options.lang)) problem = "--lang: not a language name: " + options.lang;

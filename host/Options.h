@@ -15,6 +15,7 @@ struct HostOptions {
   std::string out;       // --out DIR
   std::string theme;     // --theme DIR
   std::string settings;  // --settings DIR
+  std::string locale;    // --locale DIR: <lang>/LC_MESSAGES/Tarvel.mo
   std::string lang = "en";
   float scale = 1.0f;  // --scale: the DPI factor the host answers
 };

@@ -27,20 +27,33 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+fs::path LocaleDir(const HostOptions& options, const AssetPaths& paths) {
+  return options.locale.empty() ? paths.locale : fs::path(options.locale);
+}
+
+// "de, en", or "none".
+std::string LanguageList(const fs::path& localeDir) {
+  std::string list;
+  for (const std::string& lang : LanguagesIn(localeDir)) list += (list.empty() ? "" : ", ") + lang;
+  return list.empty() ? "none" : list;
+}
+
 // Points the platform at the theme, settings and catalogue folders; an error text when one is missing.
 std::optional<std::string> UseAssets(const HostOptions& options, const AssetPaths& paths) {
   const fs::path theme = options.theme.empty() ? paths.theme : fs::path(options.theme);
   const fs::path settings = options.settings.empty() ? paths.settings : fs::path(options.settings);
+  const fs::path locale = LocaleDir(options, paths);
   std::error_code ec;
   if (!fs::is_directory(theme, ec)) return "no theme folder at " + theme.string();
   if (!fs::exists(settings / "url.json", ec))
     return "no url.json in the settings folder " + settings.string();
-  const fs::path catalogue = paths.locale / options.lang / "LC_MESSAGES" / "Tarvel.mo";
+  const fs::path catalogue = locale / options.lang / "LC_MESSAGES" / "Tarvel.mo";
   if (!fs::exists(catalogue, ec))
-    return "no catalogue for the language \"" + options.lang + "\" (" + catalogue.string() + ")";
+    return "no catalogue for the language \"" + options.lang + "\" (" + catalogue.string() +
+           "); the languages there are: " + LanguageList(locale);
   ZEVUtilityApp::SetProductThemesDir(fs::absolute(theme).string());
   ZEVUserDefaults::SetSettingsFolder(fs::absolute(settings).string());
-  Translations::SetCatalogueFolder(fs::absolute(paths.locale).string());
+  Translations::SetCatalogueFolder(fs::absolute(locale).string());
   Translations::SetLanguage(options.lang);
   return std::nullopt;
 }
@@ -109,11 +122,13 @@ int main(int argc, char** argv) {
   const auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* problem = std::get_if<std::string>(&parsed)) return Fail(*problem);
   const HostOptions& options = std::get<HostOptions>(parsed);
+  const AssetPaths paths = FindAssets(ExecutableDir());
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
+    const fs::path locale = LocaleDir(options, paths);
+    std::printf("\nLanguages (%s): %s\n", locale.c_str(), LanguageList(locale).c_str());
     return 0;
   }
-  const AssetPaths paths = FindAssets(ExecutableDir());
   if (auto problem = UseAssets(options, paths)) return Fail(*problem);
   std::string error;
   RegisterFunction registerModule = LoadModule(paths.module.string(), &error);
