@@ -111,13 +111,9 @@ TEST_F(ConnectStatusTest, StatusTextDeviceAndReleasedTexts) {
   EXPECT_TRUE(window->StatusText().empty());
 
   // Code 7 hands over a narrow text and code 14 a wide copy text; both are the window's to free
-  // (a leak fails the test under the sanitizer).
-  Status(7, [](CommandRequest& r) { r.text = strdup("driver.inf"); });
-  Status(14, [](CommandRequest& r) {
-    auto* text = static_cast<char16_t*>(std::malloc(6 * sizeof(char16_t)));
-    std::memcpy(text, u"Pixel", 6 * sizeof(char16_t));
-    r.pointer = text;
-  });
+  // (the FakeHost fails the test when one is left).
+  Status(7, [](CommandRequest& r) { r.text = FakeHost::HostText(std::string("driver.inf")); });
+  Status(14, [](CommandRequest& r) { r.pointer = FakeHost::HostText(u"Pixel"); });
   EXPECT_EQ(window->Section(), DriverInstallFailed);
   EXPECT_EQ(window->CopyText(), u"Pixel");
 

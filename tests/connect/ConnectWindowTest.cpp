@@ -196,11 +196,7 @@ TEST_F(ConnectWindowTest, MainButtonSitsAtTheBottomRight) {
 
 TEST_F(ConnectWindowTest, CopyButtonCopiesAndRestsFiveSeconds) {
   CreateWindow();
-  Status(14, [](CommandRequest& r) {
-    auto* text = static_cast<char16_t*>(std::malloc(8 * sizeof(char16_t)));
-    std::memcpy(text, u"Model X", 8 * sizeof(char16_t));
-    r.pointer = text;
-  });
+  Status(14, [](CommandRequest& r) { r.pointer = FakeHost::HostText(u"Model X"); });
   const win::WindowHandle copy = Child(ConnectWindow::kCopyButtonId);
   ASSERT_TRUE(win::IsWindowVisible(copy));
   const win::Rect copyRect = win::GetWindowRelativeRect(copy);

@@ -4,8 +4,13 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "module/Commands.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
 #include "module/HostString.h"
+#include "support/HandedBlocks.h"
 
 extern "C" std::int32_t RegisterModule(tarvel::ModuleContext* context);
 
@@ -13,6 +18,50 @@ namespace tarvel::test {
 namespace {
 
 FakeHost* g_current = nullptr;
+
+// What a host understands, spelled out here rather than taken from the module's constants, so that a
+// name misspelt in the module fails every test that sends it.
+constexpr std::array<std::string_view, 20> kRegisteredNames = {
+    "LIBTARVEL_COMMAND_CHANGE_SIZE",
+    "LIBTARVEL_COMMAND_SWITCH_CONNECT",
+    "LIBTARVEL_COMMAND_UPDATE_DEVICE_INFO",
+    "LIBTARVEL_COMMAND_BINGING_BUTTON",
+    "LIBTARVEL_COMMAND_BINGING_DEVICE",
+    "LIBTARVEL_COMMAND_SHOW_WINDOW",
+    "LIBTARVEL_COMMAND_SWITCH_DEVICE",
+    "LIBTARVEL_COMMAND_DOWNLOAD_DRIVER_CANCEL",
+    "LIBTARVEL_COMMAND_REMOVE_BUTTON_REJECT",
+    "LIBTARVEL_COMMAND_SHOW_MANAGER",
+    "LIBTARVEL_COMMAND_DEVICE_DISCONNECT",
+    "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON",
+    "LIBTARVEL_COMMAND_WIFI_CONNECTED",
+    "LIBTARVEL_COMMAND_CONNECT_VIA_WIFI",
+    "LIBTARVEL_COMMAND_SHOW_SECTION",
+    "LIBTARVEL_COMMAND_START_TOOL",
+    "LIBTARVEL_COMMAND_REMOVE_BUTTON_CONNECT_BINDING",
+    "LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS",
+    "LIBTARVEL_COMMAND_DO_CHECK_TYPE_PERMISSION_FOR_LOAD",
+    "LIBTARVEL_COMMAND_UPDATE_APP_PERMISSION_ACCESS_STATUS",
+};
+constexpr std::array<std::string_view, 13> kUnregisteredNames = {
+    "LIBTARVEL_COMMAND_GET_APP_NAME",
+    "LIBTARVEL_COMMAND_GET_PRODUCT_ALIAS",
+    "LIBTARVEL_COMMAND_REMOVE_DEVICE",
+    "LIBTARVEL_COMMAND_USB_CONNECT_TO_APP",
+    "LIBTARVEL_COMMAND_START_SCAN",
+    "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE",
+    "LIBTARVEL_COMMAND_DEBUG_AUTHORIZE_RETRY",
+    "LIBTARVEL_COMMAND_DO_QUERY_TYPE_COUNT_AND_SIZE",
+    "LIBPLATFORM_COMMAND_GET_DPI_SCALE_PERCENT",
+    "LIBPLATFORM_COMMAND_GET_FONT",
+    "LIBPLATFORM_COMMAND_GET_GDIPLUS_FONT",
+    "LIBPLATFORM_COMMAND_FIND_URL",
+    "LIBCOMM_COMMAND_JUMP_TO_APP_PERMISSION_SETTING",
+};
+
+bool Among(std::string_view name, const auto& names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 bool AllZero(const void* bytes, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(bytes);
@@ -30,13 +79,6 @@ bool ReservedZero(const CommandRequest& r) {
 
 std::u16string CopyWide(const char16_t* text) {
   return text == nullptr ? std::u16string() : std::u16string(text);
-}
-
-char16_t* MallocCopy(const std::u16string& text) {
-  auto* block = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
-  text.copy(block, text.size());
-  block[text.size()] = u'\0';
-  return block;
 }
 
 FeatureTableCopy CopyTable(const FeatureSectionTable& table) {
@@ -73,14 +115,14 @@ std::optional<gfx::Font> FontOfKey(std::string_view key, bool gdiplus) {
 
 // --- HostDeviceInfo ---
 
-HostDeviceInfo::HostDeviceInfo() : storage_(sizeof(DeviceInfo) + 1, 0) {
+HostDeviceInfo::HostDeviceInfo() : storage_(device_info::kSize + 1, 0) {
   // Every string object the module reads starts empty and inline, as a host's default-constructed
   // strings are.
-  for (std::size_t offset : {DeviceInfo::kDeviceId, DeviceInfo::kThirdName, DeviceInfo::kSecondName,
-                             DeviceInfo::kFirstName, DeviceInfo::kRenameName}) {
+  for (std::size_t offset : {device_info::kDeviceId, device_info::kThirdName, device_info::kSecondName,
+                             device_info::kFirstName, device_info::kRenameName}) {
     WriteHostStringAt(Get()->bytes, offset, MakeHostString<char16_t>(u""));
   }
-  for (std::size_t offset : {DeviceInfo::kVendorKey, DeviceInfo::kSecondNarrow}) {
+  for (std::size_t offset : {device_info::kVendorKey, device_info::kSecondNarrow}) {
     WriteHostStringAt(Get()->bytes, offset, MakeHostString<char>(""));
   }
 }
@@ -119,6 +161,14 @@ HostDeviceInfo& HostDeviceInfo::SetNarrow(std::size_t offset, std::string_view t
 
 // --- FakeHost ---
 
+char* FakeHost::HostText(const std::string& text) {
+  return handed::MallocText(text, "a host-allocated text");
+}
+
+char16_t* FakeHost::HostText(const std::u16string& text) {
+  return handed::MallocText(text, "a host-allocated wide text");
+}
+
 FakeHost::FakeHost() {
   if (g_current != nullptr) throw std::logic_error("one FakeHost at a time");
   g_current = this;
@@ -128,13 +178,37 @@ FakeHost::FakeHost() {
   context_.imageTable = &images_;
 }
 
-FakeHost::~FakeHost() { g_current = nullptr; }
+FakeHost::~FakeHost() {
+  g_current = nullptr;
+  if (linkedModule_) {
+    // Everything handed over with the records must have been released by the module by now.
+    for (const std::string& what : handed::Unreleased())
+      ADD_FAILURE() << "the module did not release " << what;
+  }
+  handed::ForgetAll();
+}
 
 FakeHost* FakeHost::Current() { return g_current; }
 
-void FakeHost::Register() { Register(&RegisterModule); }
+void FakeHost::Register() {
+  linkedModule_ = true;
+  RegisterModule(&context_);
+}
 
-void FakeHost::Register(std::int32_t (*registerModule)(ModuleContext*)) { registerModule(&context_); }
+void FakeHost::Register(std::int32_t (*registerModule)(ModuleContext*)) {
+  // A module loaded from elsewhere releases through its own references, which the test program's
+  // release hooks do not see.
+  linkedModule_ = registerModule == &RegisterModule;
+  registerModule(&context_);
+}
+
+void FakeHost::AcceptName(std::string name) { acceptedNames_.push_back(std::move(name)); }
+
+bool FakeHost::Knows(std::string_view name, std::int32_t kind) const {
+  if (kind == 1) return Among(name, kRegisteredNames);
+  return Among(name, kRegisteredNames) || Among(name, kUnregisteredNames) || Among(name, acceptedNames_) ||
+         hooks_.contains(std::string(name));
+}
 
 std::vector<std::string> FakeHost::SentNames() const {
   std::vector<std::string> names;
@@ -191,13 +265,17 @@ void FakeHost::Receive(CommandRequest& r) {
   c.totalBytes = r.totalBytes;
   c.doneBytes = r.doneBytes;
   c.reservedZero = ReservedZero(r);
-  if (c.name == command::kBindingButton && r.pointer != nullptr) {
+  if (!Knows(c.name, c.kind)) {
+    ADD_FAILURE() << "the host does not know the command \"" << c.name << "\" (kind " << c.kind << ")";
+  }
+  if (c.name == "LIBTARVEL_COMMAND_BINGING_BUTTON" && r.pointer != nullptr) {
     c.binding = *static_cast<const BindingRecord*>(r.pointer);
   }
-  if (c.name == command::kStartScan && r.pointer != nullptr) {
+  if (c.name == "LIBTARVEL_COMMAND_START_SCAN" && r.pointer != nullptr) {
     c.sections = CopyTable(*static_cast<const FeatureSectionTable*>(r.pointer));
   }
-  if ((c.name == command::kChangeSize || c.name == command::kStartScan) && r.data != nullptr) {
+  if ((c.name == "LIBTARVEL_COMMAND_CHANGE_SIZE" || c.name == "LIBTARVEL_COMMAND_START_SCAN") &&
+      r.data != nullptr) {
     c.rect = *static_cast<const HostRect*>(r.data);
   }
   sent_.push_back(std::move(c));
@@ -210,20 +288,21 @@ void FakeHost::Receive(CommandRequest& r) {
 
 void FakeHost::Answer(CommandRequest& r) {
   const std::string_view name = r.name == nullptr ? std::string_view() : std::string_view(r.name);
-  if (name == command::kGetDpiScalePercent) {
-    r.pointer = dpiScale_ ? new float(*dpiScale_) : nullptr;
-  } else if (name == command::kGetFont || name == command::kGetGdiplusFont) {
+  if (r.kind == 1) return;  // a registration has no answer
+  if (name == "LIBPLATFORM_COMMAND_GET_DPI_SCALE_PERCENT") {
+    r.pointer = dpiScale_ ? handed::New<float>("the DPI answer", *dpiScale_) : nullptr;
+  } else if (name == "LIBPLATFORM_COMMAND_GET_FONT" || name == "LIBPLATFORM_COMMAND_GET_GDIPLUS_FONT") {
     r.pointer = r.text == nullptr ? nullptr : FontFor(r.text);
-  } else if (name == command::kFindUrl) {
+  } else if (name == "LIBPLATFORM_COMMAND_FIND_URL") {
     auto it = r.text == nullptr ? urls_.end() : urls_.find(r.text);
     r.pointer = it == urls_.end() || !it->second ? nullptr : const_cast<char*>(it->second->c_str());
-  } else if (name == command::kGetAppName) {
-    r.wideText = appName_ ? MallocCopy(*appName_) : nullptr;
-  } else if (name == command::kGetProductAlias) {
-    r.wideText = productAlias_ ? MallocCopy(*productAlias_) : nullptr;
-  } else if (name == command::kPressWifiButton) {
+  } else if (name == "LIBTARVEL_COMMAND_GET_APP_NAME") {
+    r.wideText = appName_ ? handed::MallocText(*appName_, "the app name") : nullptr;
+  } else if (name == "LIBTARVEL_COMMAND_GET_PRODUCT_ALIAS") {
+    r.wideText = productAlias_ ? handed::MallocText(*productAlias_, "the product alias") : nullptr;
+  } else if (name == "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON") {
     r.wideText = wifiTitle_.c_str();
-  } else if (name == command::kRemoveDevice && r.integer == 1) {
+  } else if (name == "LIBTARVEL_COMMAND_REMOVE_DEVICE" && r.integer == 1) {
     r.integer = removeAnswer_;
   }
 }
@@ -245,7 +324,7 @@ void FakeHost::Deliver(const char* name) {
 }
 
 win::WindowHandle FakeHost::ShowWindow(std::int64_t showCommand, win::WindowHandle parent, HostRect rect) {
-  CommandRequest request = NewRequest(command::kShowWindow);
+  CommandRequest request = NewRequest("LIBTARVEL_COMMAND_SHOW_WINDOW");
   request.integer = showCommand;
   request.pointer = &rect;
   request.window = parent;
@@ -255,13 +334,13 @@ win::WindowHandle FakeHost::ShowWindow(std::int64_t showCommand, win::WindowHand
 
 void FakeHost::ChangeSize(std::int32_t width, std::int32_t height) {
   HostSize size{width, height};
-  CommandRequest request = NewRequest(command::kChangeSize);
+  CommandRequest request = NewRequest("LIBTARVEL_COMMAND_CHANGE_SIZE");
   request.pointer = &size;
   Deliver(request);
 }
 
 void FakeHost::UpdateDeviceInfo(std::int64_t code, HostDeviceInfo& info, win::WindowHandle deviceKey) {
-  CommandRequest request = NewRequest(command::kUpdateDeviceInfo);
+  CommandRequest request = NewRequest("LIBTARVEL_COMMAND_UPDATE_DEVICE_INFO");
   request.integer = code;
   request.data = info.Get();
   request.window = deviceKey;
@@ -269,17 +348,18 @@ void FakeHost::UpdateDeviceInfo(std::int64_t code, HostDeviceInfo& info, win::Wi
 }
 
 void FakeHost::SwitchConnect(std::int64_t code, const std::function<void(CommandRequest&)>& fill) {
-  CommandRequest request = NewRequest(command::kSwitchConnect);
+  CommandRequest request = NewRequest("LIBTARVEL_COMMAND_SWITCH_CONNECT");
   request.integer = code;
   if (fill) fill(request);
   Deliver(request);
 }
 
 void FakeHost::PressWifiButton(std::u16string_view address, std::int32_t number) {
-  auto* update = new WifiCodeUpdate;
+  auto* update = handed::New<WifiCodeUpdate>("a Wi-Fi code record");
   update->address = MakeHostString(address);
+  if (!update->address.IsInline()) handed::Hand(update->address.heap, "a Wi-Fi code record's address");
   update->number = number;
-  CommandRequest request = NewRequest(command::kPressWifiButton);
+  CommandRequest request = NewRequest("LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON");
   request.data = update;
   Deliver(request);
 }

@@ -2,7 +2,7 @@
 
 // A host for tests: it hands the module a ModuleContext, records every record the module sends (a deep
 // copy taken during the send), answers the platform look-ups with values a test can set, allocates what
-// a host allocates (so the module's releases are checked under ASan), owns the image table, and
+// a host allocates (and checks, through HandedBlocks, that the module releases it), owns the image table, and
 // delivers host commands through the module's callback.
 //
 // One FakeHost at a time per process (the host's send function is a plain C function).
@@ -21,6 +21,19 @@
 #include "module/ImageTable.h"
 
 namespace tarvel::test {
+
+// The host's device-information block: byte offsets as the host lays them out, written here as
+// numbers of their own so that a moved offset in the module fails the tests that bind devices.
+namespace device_info {
+inline constexpr std::size_t kDeviceId = 0;
+inline constexpr std::size_t kVendorKey = 96;
+inline constexpr std::size_t kSecondNarrow = 120;
+inline constexpr std::size_t kThirdName = 172;
+inline constexpr std::size_t kSecondName = 196;
+inline constexpr std::size_t kFirstName = 220;
+inline constexpr std::size_t kRenameName = 268;
+inline constexpr std::size_t kSize = 292;
+}  // namespace device_info
 
 // A copy of one feature-section row, the label copied as text.
 struct SectionCopy {
@@ -73,12 +86,12 @@ class HostDeviceInfo {
 
   HostDeviceInfo& SetWide(std::size_t offset, std::u16string_view text);
   HostDeviceInfo& SetNarrow(std::size_t offset, std::string_view text);
-  HostDeviceInfo& SetDeviceId(std::u16string_view id) { return SetWide(DeviceInfo::kDeviceId, id); }
-  HostDeviceInfo& SetVendorKey(std::string_view key) { return SetNarrow(DeviceInfo::kVendorKey, key); }
-  HostDeviceInfo& SetFirstName(std::u16string_view n) { return SetWide(DeviceInfo::kFirstName, n); }
-  HostDeviceInfo& SetSecondName(std::u16string_view n) { return SetWide(DeviceInfo::kSecondName, n); }
-  HostDeviceInfo& SetThirdName(std::u16string_view n) { return SetWide(DeviceInfo::kThirdName, n); }
-  HostDeviceInfo& SetRenameName(std::u16string_view n) { return SetWide(DeviceInfo::kRenameName, n); }
+  HostDeviceInfo& SetDeviceId(std::u16string_view id) { return SetWide(device_info::kDeviceId, id); }
+  HostDeviceInfo& SetVendorKey(std::string_view key) { return SetNarrow(device_info::kVendorKey, key); }
+  HostDeviceInfo& SetFirstName(std::u16string_view n) { return SetWide(device_info::kFirstName, n); }
+  HostDeviceInfo& SetSecondName(std::u16string_view n) { return SetWide(device_info::kSecondName, n); }
+  HostDeviceInfo& SetThirdName(std::u16string_view n) { return SetWide(device_info::kThirdName, n); }
+  HostDeviceInfo& SetRenameName(std::u16string_view n) { return SetWide(device_info::kRenameName, n); }
 
   // The block as the host hands it over. Deliberately one byte off an aligned address, so a reader that
   // casts instead of copying fails under UBSan.
@@ -134,7 +147,16 @@ class FakeHost {
   // Written to offset 32 of "LIBTARVEL_COMMAND_REMOVE_DEVICE" when it asks (offset 32 = 1).
   void SetRemoveDeviceAnswer(std::int64_t answer) { removeAnswer_ = answer; }
   // Runs after the built-in answer of every record named `name` (re-entrance, extra answers, throwing).
+  // The host then knows that name too.
   void OnSend(const std::string& name, Hook hook) { hooks_[name] = std::move(hook); }
+  // A name the host accepts beyond its fixed vocabulary (the reply name a load check gives). Any other
+  // name the module sends fails the test.
+  void AcceptName(std::string name);
+
+  // Texts allocated as the host allocates what it hands over for the module to release (malloc); a
+  // text that the module has not released when the FakeHost goes fails the test.
+  static char* HostText(const std::string& text);
+  static char16_t* HostText(const std::u16string& text);
 
   // --- Delivering host commands ---
   static CommandRequest NewRequest(const char* name);
@@ -153,6 +175,7 @@ class FakeHost {
 
  private:
   static void SendThunk(CommandRequest* request);
+  bool Knows(std::string_view name, std::int32_t kind) const;
   void Receive(CommandRequest& request);
   void Answer(CommandRequest& request);
 
@@ -167,6 +190,8 @@ class FakeHost {
   std::u16string wifiTitle_ = u"Connect via Wi-Fi";
   std::int64_t removeAnswer_ = 0;
   std::map<std::string, Hook> hooks_;
+  std::vector<std::string> acceptedNames_;
+  bool linkedModule_ = false;  // registered the module linked into this program
 };
 
 }  // namespace tarvel::test
