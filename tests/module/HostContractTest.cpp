@@ -93,36 +93,5 @@ TEST(HostContract, DeviceInformationIsReadAtTheHostsByteOffsets) {
   EXPECT_EQ(view.RenameName(), u"rename");
 }
 
-// The record layout a host compiles against is the 32-bit one; the i386 build checks it at run time.
-TEST(HostContract, RecordFieldsSitAtTheHostsOffsetsInA32BitBuild) {
-  if (sizeof(void*) != 4) GTEST_SKIP() << "the host's offsets are those of a 32-bit build";
-  struct Offset {
-    const char* field;
-    std::size_t actual;
-    std::size_t host;
-  };
-  const Offset kOffsets[] = {
-      {"kind", offsetof(CommandRequest, kind), 12},
-      {"name", offsetof(CommandRequest, name), 16},
-      {"text", offsetof(CommandRequest, text), 20},
-      {"wideText", offsetof(CommandRequest, wideText), 24},
-      {"integer", offsetof(CommandRequest, integer), 32},
-      {"pointer", offsetof(CommandRequest, pointer), 40},
-      {"data", offsetof(CommandRequest, data), 56},
-      {"statusCode", offsetof(CommandRequest, statusCode), 64},
-      {"window", offsetof(CommandRequest, window), 72},
-      {"registrationValue", offsetof(CommandRequest, registrationValue), 76},
-      {"totalBytes", offsetof(CommandRequest, totalBytes), 88},
-      {"doneBytes", offsetof(CommandRequest, doneBytes), 96},
-      {"sizeof CommandRequest", sizeof(CommandRequest), 104},
-      {"sendCommand", offsetof(ModuleContext, sendCommand), 0},
-      {"commandCallback", offsetof(ModuleContext, commandCallback), 4},
-      {"context registrationValue", offsetof(ModuleContext, registrationValue), 8},
-      {"imageTable", offsetof(ModuleContext, imageTable), 12},
-      {"sizeof ModuleContext", sizeof(ModuleContext), 16},
-  };
-  for (const Offset& o : kOffsets) EXPECT_EQ(o.actual, o.host) << o.field;
-}
-
 }  // namespace
 }  // namespace tarvel

@@ -46,6 +46,7 @@ void PermissionFixture::Reply(const std::u16string& deviceId, const std::string&
 
 void PermissionFixture::LoadCheck(const std::u16string& deviceId, std::int64_t code, const char* replyName) {
   CommandRequest r = FakeHost::NewRequest(command::kDoCheckTypePermissionForLoad);
+  host.AcceptName(replyName);  // the module answers with the name the host gives
   r.text = replyName;
   r.wideText = deviceId.c_str();
   r.integer = code;
