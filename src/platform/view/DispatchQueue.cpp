@@ -20,14 +20,31 @@ void DispatchQueue::SetMainQueueWakeup(std::function<void()> wakeup) {
   queue->wakeup_ = std::move(wakeup);
 }
 
+void DispatchQueue::SetMainQueueSink(std::function<void(Task)> sink) {
+  DispatchQueue* queue = DispatchGetMainQueue();
+  std::lock_guard lock(queue->mutex_);
+  queue->sink_ = std::move(sink);
+  // The waiting tasks go first, so they keep their place before everything posted from now on.
+  if (queue->sink_) {
+    for (Task& task : queue->tasks_) queue->sink_(std::move(task));
+    queue->tasks_.clear();
+  }
+}
+
 void DispatchQueue::Async(Task task) {
   if (!task) return;
   std::function<void()> wakeup;
+  std::function<void(Task)> sink;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    wakeup = wakeup_;
+    if (sink_) {
+      sink = sink_;
+    } else {
+      tasks_.push_back(std::move(task));
+      wakeup = wakeup_;
+    }
   }
+  if (sink) sink(std::move(task));
   if (wakeup) wakeup();
 }
 

@@ -6,8 +6,9 @@
 #include <mutex>
 
 // The main dispatch queue: tasks posted from any thread run later, in posting order, on the
-// user-interface thread, when its run loop drains the queue. After each post the queue calls the
-// wake-up hook (outside its lock) so that a sleeping run loop can wake and drain.
+// user-interface thread. Bound to the run loop (view/MainQueueBinding.h), its tasks join the loop's one
+// posted queue; unbound, they wait here until DrainMainQueue, and after each post the queue calls the
+// wake-up hook (outside its lock) so that a sleeping loop can wake and drain.
 class DispatchQueue {
  public:
   using Task = std::function<void()>;
@@ -20,6 +21,10 @@ class DispatchQueue {
   // next drain. A task that throws is dropped and the others still run. Returns the number run.
   static std::size_t DrainMainQueue();
   static void SetMainQueueWakeup(std::function<void()> wakeup);
+  // Hands every task posted to the main queue from now on, and those waiting, to `sink` instead of
+  // keeping them (null: keep them again). The run loop's binding passes them into the loop's one posted
+  // queue, so that what a thread posts runs in the order it posted it, tasks and messages alike.
+  static void SetMainQueueSink(std::function<void(Task)> sink);
 
   void Async(Task task);
   std::size_t Drain();
@@ -29,4 +34,5 @@ class DispatchQueue {
   mutable std::mutex mutex_;
   std::deque<Task> tasks_;
   std::function<void()> wakeup_;
+  std::function<void(Task)> sink_;
 };

@@ -10,9 +10,9 @@ namespace view {
 void BindMainQueueToRunLoop() {
   static std::once_flag once;
   std::call_once(once, [] {
-    win::RunLoop& loop = win::RunLoop::Get();
-    loop.AddTaskSource([] { return DispatchQueue::DrainMainQueue() > 0; });
-    DispatchQueue::SetMainQueueWakeup([] { win::RunLoop::Get().WakeUp(); });
+    // PostTask wakes the loop and queues the task behind whatever the posting thread posted before.
+    DispatchQueue::SetMainQueueSink(
+        [](DispatchQueue::Task task) { win::RunLoop::Get().PostTask(std::move(task)); });
   });
 }
 

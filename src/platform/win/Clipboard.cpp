@@ -1,14 +1,21 @@
 #include "win/Clipboard.h"
 
 #include <mutex>
+#include <optional>
+
+#include "win/Screen.h"
+#include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
 namespace {
 
 struct Store {
-  std::mutex mutex;
+  std::mutex mutex;  // the text: GetClipboardText may be called from any thread
   std::u16string text;
+  bool open = false;  // the rest belongs to the window thread
+  WindowHandle openFor = nullptr;
+  std::optional<std::uint32_t> failOpen, failEmpty, failSetText;
 };
 
 Store& TheStore() {
@@ -16,11 +23,64 @@ Store& TheStore() {
   return store;
 }
 
+thread_local std::uint32_t t_lastError = 0;
+
+bool Fail(std::uint32_t error) {
+  t_lastError = error;
+  return false;
+}
+
+// As Win32, a success leaves the last error alone.
+bool Succeed() { return true; }
+
+// A failure a test asked for, taken once.
+std::optional<std::uint32_t> Take(std::optional<std::uint32_t>& planned) {
+  std::optional<std::uint32_t> error = planned;
+  planned.reset();
+  return error;
+}
+
+bool Replace(std::u16string text) {
+  Store& store = TheStore();
+  if (Backend* backend = Screen::Get().GetBackend(); backend != nullptr && !backend->OfferClipboardText(text))
+    return Fail(ClipboardError::NotAvailable);
+  std::lock_guard lock(store.mutex);
+  store.text = std::move(text);
+  return Succeed();
+}
+
 }  // namespace
 
-void SetClipboardText(std::u16string_view text) {
-  std::lock_guard lock(TheStore().mutex);
-  TheStore().text = std::u16string(text);
+bool OpenClipboard(WindowHandle owner) {
+  if (!detail::OnWindowThread("OpenClipboard")) return Fail(ClipboardError::AccessDenied);
+  Store& store = TheStore();
+  if (auto error = Take(store.failOpen)) return Fail(*error);
+  if (store.open && store.openFor != owner) return Fail(ClipboardError::AccessDenied);
+  store.open = true;
+  store.openFor = owner;
+  return Succeed();
+}
+
+bool CloseClipboard() {
+  Store& store = TheStore();
+  if (!store.open) return Fail(ClipboardError::NotOpen);
+  store.open = false;
+  store.openFor = nullptr;
+  return Succeed();
+}
+
+bool EmptyClipboard() {
+  Store& store = TheStore();
+  if (!store.open) return Fail(ClipboardError::NotOpen);
+  if (auto error = Take(store.failEmpty)) return Fail(*error);
+  return Replace(std::u16string());
+}
+
+bool SetClipboardText(std::u16string_view text) {
+  Store& store = TheStore();
+  if (!store.open) return Fail(ClipboardError::NotOpen);
+  if (auto error = Take(store.failSetText)) return Fail(*error);
+  return Replace(std::u16string(text));
 }
 
 std::u16string GetClipboardText() {
@@ -28,9 +88,15 @@ std::u16string GetClipboardText() {
   return TheStore().text;
 }
 
-void EmptyClipboard() {
-  std::lock_guard lock(TheStore().mutex);
-  TheStore().text.clear();
+std::uint32_t GetLastError() { return t_lastError; }
+
+void FailNextClipboardCall(ClipboardStep step, std::uint32_t error) {
+  Store& store = TheStore();
+  switch (step) {
+    case ClipboardStep::Open: store.failOpen = error; break;
+    case ClipboardStep::Empty: store.failEmpty = error; break;
+    case ClipboardStep::SetText: store.failSetText = error; break;
+  }
 }
 
 }  // namespace win

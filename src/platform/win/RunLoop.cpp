@@ -16,6 +16,7 @@
 #include "win/Screen.h"
 #include "win/ScreenInput.h"
 #include "win/WindowSystem.h"
+#include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
@@ -30,6 +31,7 @@ constexpr int kVirtualStallWarningMs = 30000;
 struct Posted {
   Message message;
   std::function<void()> task;  // a task when set, else the message
+  DropHandler releaseIfDropped;
 };
 
 struct Timer {
@@ -99,15 +101,15 @@ Millis RunLoop::Now() const {
 void RunLoop::PostTask(std::function<void()> task) {
   {
     std::lock_guard lock(state_->mutex);
-    state_->posted.push_back(Posted{Message{}, std::move(task)});
+    state_->posted.push_back(Posted{Message{}, std::move(task), nullptr});
   }
   WakeUp();
 }
 
-void RunLoop::PostWindowMessage(const Message& message) {
+void RunLoop::PostWindowMessage(const Message& message, DropHandler releaseIfDropped) {
   {
     std::lock_guard lock(state_->mutex);
-    state_->posted.push_back(Posted{message, nullptr});
+    state_->posted.push_back(Posted{message, nullptr, std::move(releaseIfDropped)});
   }
   WakeUp();
 }
@@ -128,6 +130,7 @@ void RunLoop::WakeUp() {
 }
 
 int RunLoop::AddTaskSource(std::function<bool()> drain) {
+  if (!detail::OnWindowThread("RunLoop::AddTaskSource")) return 0;
   const int id = state_->nextSourceId++;
   state_->sources.emplace_back(id, std::move(drain));
   return id;
@@ -180,6 +183,7 @@ void RunLoop::KillWindowTimers(WindowHandle window) {
 }
 
 std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
+  if (!detail::OnWindowThread("RunLoop::CallAfter")) return 0;
   Timer timer;
   timer.key = state_->nextCallbackKey++;
   timer.due = Now() + std::max<Millis>(0, delay);
@@ -220,16 +224,17 @@ void RunContained(const std::function<void()>& task) {
 
 }  // namespace
 
-// One turn of the loop: posted work, task sources, back-end events and one due timer; when none of them
-// ran, the paint pass and the composition; when that found nothing either, virtual time moves on toward
-// a running AdvanceBy's target (so that a modal loop opened during the advance keeps time going), and
-// then, in blocking loops only, one idle task. Returns true when it did anything.
-bool RunLoop::Turn(bool serveIdleTasks) {
-  RunLoop& loop = *this;
+// Runs what was posted before this turn began, one item at a time, so that a modal loop started by one
+// of them serves the rest (and what they post waits for the next turn, behind paint and timers).
+bool RunLoop::ServePosted() {
   State& state = *state_;
+  std::size_t budget = 0;
+  {
+    std::lock_guard lock(state.mutex);
+    budget = state.posted.size();
+  }
   bool ran = false;
-  // Posted messages and tasks, one at a time, so a modal loop started by one of them serves the rest.
-  for (;;) {
+  for (; budget > 0; --budget) {
     Posted item;
     {
       std::lock_guard lock(state.mutex);
@@ -240,11 +245,22 @@ bool RunLoop::Turn(bool serveIdleTasks) {
     ran = true;
     if (item.task) {
       RunContained(item.task);
-    } else {
-      WindowSystem::Get().Send(item.message.window, item.message.id, item.message.wParam,
-                               item.message.lParam);
+    } else if (!WindowSystem::Get().Deliver(item.message) && item.releaseIfDropped) {
+      RunContained([&item] { item.releaseIfDropped(item.message); });
     }
   }
+  return ran;
+}
+
+// One turn of the loop: posted work, task sources and back-end events; when none of them ran, the paint
+// pass and the composition; when there was nothing to paint, one due timer; when that found nothing
+// either, virtual time moves on toward a running AdvanceBy's target (so that a modal loop opened during
+// the advance keeps time going), and then, in blocking loops only, one idle task. Returns true when it
+// did anything.
+bool RunLoop::Turn(bool serveIdleTasks) {
+  RunLoop& loop = *this;
+  State& state = *state_;
+  bool ran = ServePosted();
   // A copy: a source may remove itself (or another) while it runs.
   const auto sources = state.sources;
   for (const auto& [id, drain] : sources) {
@@ -255,7 +271,16 @@ bool RunLoop::Turn(bool serveIdleTasks) {
     for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);
     for (auto& callback : ready) RunContained(callback);
   }
-  // Timers fire one per turn, so that posted work between two due timers runs in between.
+  if (ran) return true;
+  // Painting comes before timers: a timer whose handler takes longer than its interval would otherwise
+  // be due on every turn and the window would never show what it draws.
+  if (WindowSystem::Get().PaintPass()) ran = true;
+  if (ScreenInput::HasDirty()) {
+    Screen::Get().Compose();
+    ran = true;
+  }
+  if (ran) return true;
+  // Timers fire one per turn, so that posted work and painting between two due timers run in between.
   auto due = FirstDue(state.timers);
   if (due != state.timers.end() && due->due <= loop.Now()) {
     ran = true;
@@ -274,12 +299,6 @@ bool RunLoop::Turn(bool serveIdleTasks) {
       const int id = due->id;
       WindowSystem::Get().Send(window, Msg::Timer, static_cast<WParam>(id), 0);
     }
-  }
-  if (ran) return true;
-  if (WindowSystem::Get().PaintPass()) ran = true;
-  if (ScreenInput::HasDirty()) {
-    Screen::Get().Compose();
-    ran = true;
   }
   if (ran) return true;
   if (state.virtualClock && !state.advanceTargets.empty() && state.virtualNow < state.advanceTargets.back()) {
@@ -342,6 +361,8 @@ void RunLoop::Wait(bool idleTasksCount) {
 }
 
 void RunLoop::RunUntil(const std::function<bool()>& done) {
+  detail::BindWindowThread();
+  if (!detail::OnWindowThread("RunLoop::RunUntil")) return;
   auto& state = *state_;
   ++state.depth;
   while (!done() && !state.quit) {
@@ -364,6 +385,8 @@ void RunLoop::Quit(int code) {
 }
 
 void RunLoop::RunUntilIdle() {
+  detail::BindWindowThread();
+  if (!detail::OnWindowThread("RunLoop::RunUntilIdle")) return;
   auto& state = *state_;
   ++state.depth;
   while (!state.quit && Turn(false)) {
@@ -373,6 +396,8 @@ void RunLoop::RunUntilIdle() {
 }
 
 void RunLoop::AdvanceBy(Millis ms) {
+  detail::BindWindowThread();
+  if (!detail::OnWindowThread("RunLoop::AdvanceBy")) return;
   auto& state = *state_;
   if (!state.virtualClock) {
     bool reached = false;

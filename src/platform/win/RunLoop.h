@@ -9,13 +9,17 @@
 namespace win {
 
 struct Message;
+using DropHandler = std::function<void(const Message&)>;
 
 // Milliseconds on the run loop's clock.
 using Millis = std::int64_t;
 
-// The UI thread's run loop. One per process (the window system has one UI thread): the thread that first
-// calls Get() is the UI thread. Each turn serves, in this order: posted messages and tasks, due timers,
-// then, when nothing else is ready, the paint pass, the composition of the screen and idle tasks.
+// The window thread's run loop. One per process (the window system has one window thread, the one that
+// creates the first window or first runs the loop). Each turn serves, in this order: what was posted
+// (messages, tasks and the main dispatch queue's tasks: one first-in-first-out queue for all of them,
+// whichever thread posted them), then, when nothing was posted, the paint pass and the composition of
+// the screen, then one due timer (painting comes before timers, as WM_PAINT before WM_TIMER), and in
+// blocking loops idle tasks when there is nothing else to do.
 //
 // The clock is real time for the interactive host, or a virtual clock for tests and scenarios: virtual
 // time moves only by AdvanceBy, which fires the due timers in order of their due times.
@@ -42,7 +46,7 @@ class RunLoop {
   // opens meanwhile keeps moving time to the same end. On the real clock: serves the loop for `ms`.
   void AdvanceBy(Millis ms);
 
-  // Thread-safe: a task for the UI thread, run in posting order with posted messages.
+  // Thread-safe: a task for the window thread, run in posting order with posted messages.
   void PostTask(std::function<void()> task);
   // Thread-safe: a task run by the innermost blocking loop (Run, or a modal loop) when it has nothing
   // else to do (after painting). Tests and scenarios queue their steps this way, so that a step can act
@@ -68,7 +72,7 @@ class RunLoop {
   void UnwatchDescriptor(int fd);
 
   // The window system's side (win::SetTimer, win::PostMessage use these).
-  void PostWindowMessage(const Message& message);
+  void PostWindowMessage(const Message& message, DropHandler releaseIfDropped = {});
   void SetWindowTimer(WindowHandle window, int id, int elapseMs);
   bool KillWindowTimer(WindowHandle window, int id);
   void KillWindowTimers(WindowHandle window);
@@ -83,6 +87,7 @@ class RunLoop {
   RunLoop();
   ~RunLoop();
   bool Turn(bool serveIdleTasks);
+  bool ServePosted();
   void Wait(bool idleTasksCount);
   struct State;
   std::unique_ptr<State> state_;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
@@ -34,6 +35,8 @@ class Backend {
   virtual void ScreenResized(gfx::Size) {}
   // The shape windows asked for with SetCursor.
   virtual void CursorChanged(Cursor) {}
+  // The clipboard's new text, for a desktop with a clipboard of its own; false when it refused it.
+  virtual bool OfferClipboardText(std::u16string_view) { return true; }
 };
 
 // The screen: the surface that the windows are composed onto (parent first, then its children in

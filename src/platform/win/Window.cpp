@@ -12,6 +12,7 @@
 #include "win/Screen.h"
 #include "win/ScreenInput.h"
 #include "win/WindowSystem.h"
+#include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
@@ -25,6 +26,8 @@ Window::~Window() {
 
 WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16string_view text,
                             std::uint32_t style, std::uint32_t exStyle, int id, void* createParam) {
+  detail::BindWindowThread();
+  if (!detail::OnWindowThread("CreateWindow")) return nullptr;
   if (handle_ != nullptr) return nullptr;  // one window per object at a time
   auto& system = WindowSystem::Get();
   if ((style & Style::Child) != 0 && system.Find(parent) == nullptr) return nullptr;
@@ -65,8 +68,8 @@ bool Window::KillTimer(int id) { return win::KillTimer(handle_, id); }
 Result Window::SendMessage(MessageId id, WParam wParam, LParam lParam) {
   return win::SendMessage(handle_, id, wParam, lParam);
 }
-bool Window::PostMessage(MessageId id, WParam wParam, LParam lParam) {
-  return win::PostMessage(handle_, id, wParam, lParam);
+bool Window::PostMessage(MessageId id, WParam wParam, LParam lParam, DropHandler releaseIfDropped) {
+  return win::PostMessage(handle_, id, wParam, lParam, std::move(releaseIfDropped));
 }
 WindowHandle Window::GetDlgItem(int id) const { return win::GetDlgItem(handle_, id); }
 WindowHandle Window::GetParent() const { return win::GetParent(handle_); }
@@ -216,10 +219,12 @@ Window* FromHandle(WindowHandle window) {
 }
 
 bool DestroyWindow(WindowHandle window) {
+  if (!detail::OnWindowThread("DestroyWindow")) return false;
   auto& system = WindowSystem::Get();
   WindowData* data = system.Find(window);
   if (data == nullptr || data->destroying) return false;
   data->destroying = true;
+  system.StopPosts(window);
   system.SiblingsChanged(*data);  // no longer shown
   if (data->IsVisible()) system.MarkScreenDirty(window);
   ScreenInput::WindowGoing(window);
@@ -322,6 +327,7 @@ void InvalidateTree(WindowHandle window) {
 }  // namespace
 
 bool ShowWindow(WindowHandle window, bool show) {
+  if (!detail::OnWindowThread("ShowWindow")) return false;
   auto& system = WindowSystem::Get();
   WindowData* data = system.Find(window);
   if (data == nullptr || data->destroying) return false;
@@ -367,6 +373,7 @@ bool IsWindowEnabled(WindowHandle window) {
 }
 
 bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
+  if (!detail::OnWindowThread("MoveWindow")) return false;
   auto& system = WindowSystem::Get();
   WindowData* data = system.Find(window);
   if (data == nullptr || data->destroying) return false;
@@ -454,6 +461,7 @@ Point ScreenToClient(WindowHandle window, Point p) {
 }
 
 void SetWindowText(WindowHandle window, std::u16string_view text) {
+  if (!detail::OnWindowThread("SetWindowText")) return;
   if (WindowData* data = WindowSystem::Get().Find(window)) data->text = std::u16string(text);
 }
 
@@ -478,12 +486,15 @@ std::optional<Region> GetWindowRegion(WindowHandle window) {
 }
 
 Result SendMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam) {
+  if (!detail::OnWindowThread("SendMessage")) return 0;
   return WindowSystem::Get().Send(window, id, wParam, lParam);
 }
 
-bool PostMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam) {
-  if (window == nullptr) return false;
-  RunLoop::Get().PostWindowMessage(Message{window, id, wParam, lParam});
+// Any thread: the window table is the window thread's, so the check reads the set of postable handles.
+bool PostMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam,
+                 DropHandler releaseIfDropped) {
+  if (window == nullptr || !WindowSystem::Get().AcceptsPosts(window)) return false;
+  RunLoop::Get().PostWindowMessage(Message{window, id, wParam, lParam}, std::move(releaseIfDropped));
   return true;
 }
 
@@ -512,6 +523,7 @@ const Brush* RequestControlColours(WindowHandle control, MessageId request, Cont
 }
 
 void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase) {
+  if (!detail::OnWindowThread("InvalidateRect")) return;
   WindowData* data = WindowSystem::Get().Find(window);
   if (data == nullptr) return;
   const Rect client = MakeRect(0, 0, Width(data->rect), Height(data->rect));
@@ -524,6 +536,7 @@ void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
 }
 
 void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
+  if (!detail::OnWindowThread("ValidateRect")) return;
   WindowData* data = WindowSystem::Get().Find(window);
   if (data == nullptr) return;
   // Rectangles cannot lose a middle part: validate the invalid rectangles the given one covers whole.
@@ -534,7 +547,9 @@ void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
   if (parts.empty()) data->erasePending = false;
 }
 
-void UpdateWindow(WindowHandle window) { WindowSystem::Get().PaintNow(window); }
+void UpdateWindow(WindowHandle window) {
+  if (detail::OnWindowThread("UpdateWindow")) WindowSystem::Get().PaintNow(window);
+}
 
 std::optional<Rect> GetUpdateRect(WindowHandle window) {
   WindowData* data = WindowSystem::Get().Find(window);
@@ -549,12 +564,14 @@ gfx::Surface* GetBackingSurface(WindowHandle window) {
 }
 
 bool SetTimer(WindowHandle window, int id, int elapseMs) {
-  if (!IsWindow(window)) return false;
+  if (!detail::OnWindowThread("SetTimer") || !IsWindow(window)) return false;
   RunLoop::Get().SetWindowTimer(window, id, elapseMs);
   return true;
 }
 
-bool KillTimer(WindowHandle window, int id) { return RunLoop::Get().KillWindowTimer(window, id); }
+bool KillTimer(WindowHandle window, int id) {
+  return detail::OnWindowThread("KillTimer") && RunLoop::Get().KillWindowTimer(window, id);
+}
 
 bool CenterWindow(WindowHandle window, WindowHandle over) {
   auto& system = WindowSystem::Get();

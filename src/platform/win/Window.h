@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ class Surface;
 }  // namespace gfx
 
 namespace win {
+
+// Releases what a posted message carries when it is never delivered: its window went before the loop
+// reached it. It runs once, on the window thread, with the message as it was posted.
+using DropHandler = std::function<void(const Message&)>;
 
 // Window styles. Child windows live in their parent's client area; any other window is top-level (a
 // popup) and the window given as parent at creation becomes its owner.
@@ -82,7 +87,7 @@ class Window {
   bool SetTimer(int id, int elapseMs);
   bool KillTimer(int id);
   Result SendMessage(MessageId id, WParam wParam = 0, LParam lParam = 0);
-  bool PostMessage(MessageId id, WParam wParam = 0, LParam lParam = 0);
+  bool PostMessage(MessageId id, WParam wParam = 0, LParam lParam = 0, DropHandler releaseIfDropped = {});
   WindowHandle GetDlgItem(int id) const;
   WindowHandle GetParent() const;
   void SetWindowText(std::u16string_view text);
@@ -185,8 +190,12 @@ bool SetWindowRegion(WindowHandle window, std::optional<Region> region, bool red
 std::optional<Region> GetWindowRegion(WindowHandle window);
 
 Result SendMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0);
-// Thread-safe from any thread; the message is delivered by the UI thread's run loop.
-bool PostMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0);
+// Safe from any thread; the window thread's run loop delivers the message, in posting order with
+// everything else posted (messages, RunLoop::PostTask, DispatchAsync). False when the handle names no
+// window (null, stale or being destroyed): nothing is queued and the payload stays the caller's. A
+// message accepted and then dropped because its window went meanwhile calls `releaseIfDropped`.
+bool PostMessage(WindowHandle window, MessageId id, WParam wParam = 0, LParam lParam = 0,
+                 DropHandler releaseIfDropped = {});
 // For controls: sends Command to the parent with the control's id and a code (a button's click is
 // NotifyParentCommand(button, Code::Clicked)).
 Result NotifyParentCommand(WindowHandle control, int code);

@@ -5,6 +5,7 @@
 
 #include "gfx/Canvas.h"
 #include "win/ScreenInput.h"
+#include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
@@ -23,7 +24,7 @@ WindowSystem& WindowSystem::Get() {
 }
 
 WindowData* WindowSystem::Find(WindowHandle handle) {
-  if (handle == nullptr) return nullptr;
+  if (handle == nullptr || !detail::OnWindowThread("a window function")) return nullptr;
   auto it = windows_.find(reinterpret_cast<std::uintptr_t>(handle));
   return it != windows_.end() ? it->second.get() : nullptr;
 }
@@ -54,7 +55,21 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
     TopLevelsChanged();
   }
   windows_.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(data));
+  {
+    std::lock_guard lock(postableMutex_);
+    postable_.insert(reinterpret_cast<std::uintptr_t>(handle));
+  }
   return handle;
+}
+
+bool WindowSystem::AcceptsPosts(WindowHandle handle) const {
+  std::lock_guard lock(postableMutex_);
+  return postable_.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
+}
+
+void WindowSystem::StopPosts(WindowHandle handle) {
+  std::lock_guard lock(postableMutex_);
+  postable_.erase(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 void WindowSystem::Unregister(WindowHandle handle) {
@@ -63,6 +78,7 @@ void WindowSystem::Unregister(WindowHandle handle) {
   if (WindowData* owner = Find(data->owner)) EraseHandle(owner->owned, handle);
   if (std::vector<WindowHandle>* list = SiblingList(*data)) EraseHandle(*list, handle);
   windows_.erase(reinterpret_cast<std::uintptr_t>(handle));
+  StopPosts(handle);
   // A window that owned popups may be the root they stacked with.
   TopLevelsChanged();
 }
@@ -98,6 +114,13 @@ Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LPar
   WindowData* data = Find(handle);
   if (data == nullptr || data->object == nullptr) return 0;
   return DispatchTo(*data->object, Message{handle, id, wParam, lParam});
+}
+
+bool WindowSystem::Deliver(const Message& m) {
+  WindowData* data = Find(m.window);
+  if (data == nullptr || data->destroying || data->object == nullptr) return false;
+  DispatchTo(*data->object, m);
+  return true;
 }
 
 std::unordered_map<std::uintptr_t, std::size_t> WindowSystem::TopLevelPlaces() const {

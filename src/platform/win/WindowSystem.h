@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "gfx/Surface.h"
@@ -53,6 +55,13 @@ class WindowSystem {
                         std::uint32_t exStyle, int id, std::u16string_view text);
   void Unregister(WindowHandle handle);
   Result Send(WindowHandle handle, MessageId id, WParam wParam, LParam lParam);
+  // Delivers a posted message; false (nothing sent) when its window is gone or going.
+  bool Deliver(const Message& m);
+  // Any thread: whether a message posted now has a window to go to. A window leaves this set when its
+  // destruction begins, so a post after that answers false.
+  bool AcceptsPosts(WindowHandle handle) const;
+  // The window's destruction has begun: posts to it are refused from now on.
+  void StopPosts(WindowHandle handle);
   static Result DispatchTo(Window& window, const Message& m) { return window.Dispatch(m); }
   static void ClearHandle(Window& window) { window.handle_ = nullptr; }
   static void CallFinalMessage(Window& window) { window.OnFinalMessage(); }
@@ -117,6 +126,9 @@ class WindowSystem {
   bool orderValid_ = false;
   std::vector<WindowHandle> paintQueue_;  // shown windows that got an invalid part, each once
   std::uintptr_t nextSerial_ = 0x10000;
+  // The live handles for posting threads, which may not read windows_.
+  mutable std::mutex postableMutex_;
+  std::unordered_set<std::uintptr_t> postable_;
 };
 
 }  // namespace win

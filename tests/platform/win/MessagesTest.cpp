@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <stdexcept>
-#include <thread>
 
 #include "TestWindow.h"
-#include "win/Clipboard.h"
 
 using namespace wintest;
 namespace Msg = win::Msg;
@@ -83,35 +80,6 @@ TEST(Messages, ControlColourRequestsGoToTheParentAndComeBackAdjusted) {
   EXPECT_EQ(parent.Received(Msg::CtlColorStatic)[0].AsWindow(), child.Handle());
 }
 
-TEST(Messages, PostsFromOtherThreadsAreDeliveredInOrderPerThreadAndWakeTheLoop) {
-  win::RunLoop::Get().UseRealClock();
-  TestWindow window;
-  constexpr int kThreads = 4, kPerThread = 200;
-  std::atomic<int> received{0};
-  std::vector<std::vector<int>> order(kThreads);
-  window.onMessage = [&](TestWindow&, const win::Message& m, win::Result& r) {
-    if (m.id != Msg::User + 1) return false;
-    order[m.wParam].push_back(static_cast<int>(m.lParam));
-    if (++received == kThreads * kPerThread) win::RunLoop::Get().Quit(0);
-    return win::Handled(r, 0);
-  };
-  win::WindowHandle handle = CreateTopLevel(window, R(0, 0, 10, 10));
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([=] {
-      for (int i = 0; i < kPerThread; ++i)
-        win::PostMessage(handle, Msg::User + 1, static_cast<win::WParam>(t), i);
-    });
-  }
-  // Run blocks until the last message: the posts themselves must wake it.
-  win::RunLoop::Get().Run();
-  for (auto& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; ++t) {
-    ASSERT_EQ(order[t].size(), static_cast<std::size_t>(kPerThread));
-    for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(order[t][i], i);
-  }
-}
-
 TEST(Messages, AThrowingHandlerOrTaskEndsOnlyItselfAndTheLoopGoesOn) {
   TestWindow window;
   int served = 0;
@@ -149,6 +117,8 @@ TEST(Messages, StaleHandlesResolveToNoWindow) {
   EXPECT_FALSE(win::ShowWindow(stale, true));
   EXPECT_FALSE(win::MoveWindow(stale, R(0, 0, 5, 5)));
   EXPECT_FALSE(win::SetTimer(stale, 1, 100));
+  EXPECT_FALSE(win::PostMessage(stale, Msg::User, 0, 0)) << "the caller keeps its payload";
+  EXPECT_FALSE(win::PostMessage(nullptr, Msg::User, 0, 0));
   EXPECT_EQ(win::GetDlgItem(stale, 7), nullptr);
   EXPECT_EQ(win::GetBackingSurface(stale), nullptr);
   win::RunLoop::Get().RunUntilIdle();  // the queued message finds no window
@@ -161,6 +131,43 @@ TEST(Messages, StaleHandlesResolveToNoWindow) {
     again.DestroyWindow();
     EXPECT_FALSE(win::IsWindow(fresh));
   }
+}
+
+// The payload rule: a posted message that is delivered belongs to its handler; one dropped because its
+// window went before delivery is released by the handler its poster registered, exactly once.
+TEST(Messages, APostedPayloadIsReleasedWhenItsWindowGoesBeforeDelivery) {
+  UseVirtualTime();
+  TestWindow kept, going;
+  CreateTopLevel(kept, R(0, 0, 10, 10));
+  const win::WindowHandle goingHandle = CreateTopLevel(going, R(0, 0, 10, 10));
+  std::vector<win::LParam> released;
+  auto release = [&](const win::Message& m) { released.push_back(m.lParam); };
+  ASSERT_TRUE(win::PostMessage(kept, Msg::User, 0, 1, release));
+  ASSERT_TRUE(win::PostMessage(going, Msg::User, 0, 2, release));
+  // Destroyed during the loop, before its message comes up: posts to it are refused from then on.
+  kept.onMessage = [&](TestWindow&, const win::Message& m, win::Result&) {
+    if (m.id == Msg::User) {
+      going.DestroyWindow();
+      EXPECT_FALSE(win::PostMessage(goingHandle, Msg::User, 0, 3, release));
+    }
+    return false;
+  };
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(kept.Count(Msg::User), 1);
+  EXPECT_EQ(released, std::vector<win::LParam>{2});
+}
+
+TEST(Messages, APostToAWindowBeingDestroyedIsRefused) {
+  UseVirtualTime();
+  TestWindow window;
+  bool accepted = true;
+  window.onMessage = [&](TestWindow& w, const win::Message& m, win::Result&) {
+    if (m.id == Msg::Destroy) accepted = win::PostMessage(w.Handle(), Msg::User);
+    return false;
+  };
+  CreateTopLevel(window, R(0, 0, 10, 10));
+  window.DestroyWindow();
+  EXPECT_FALSE(accepted);
 }
 
 TEST(Messages, DestroyGoesToOwnedWindowsAndChildrenAndTheObjectCanCreateAgain) {
@@ -225,15 +232,6 @@ TEST(Messages, CentringOnTheOwner) {
   popup.Create(owner, R(0, 0, 300, 201), u"", win::Style::Popup);
   ASSERT_TRUE(win::CenterWindow(popup, owner));
   EXPECT_EQ(win::GetWindowRect(popup), R(100 + (801 - 300) / 2, 100 + (600 - 201) / 2, 300, 201));
-}
-
-TEST(Clipboard, HoldsUnicodeTextForTheProcess) {
-  win::SetClipboardText(u"Fehler 0x1F \u00e4\u4e2d\U0001F600");
-  std::u16string fromOtherThread;
-  std::thread([&] { fromOtherThread = win::GetClipboardText(); }).join();
-  EXPECT_EQ(fromOtherThread, u"Fehler 0x1F \u00e4\u4e2d\U0001F600");
-  win::EmptyClipboard();
-  EXPECT_TRUE(win::GetClipboardText().empty());
 }
 
 }  // namespace

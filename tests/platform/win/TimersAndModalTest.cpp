@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -106,6 +108,33 @@ TEST(Timers, GoWithTheirWindow) {
   window.reset();
   win::RunLoop::Get().AdvanceBy(100);  // nothing left to fire at a freed object
   EXPECT_FALSE(win::KillTimer(handle, 1));
+}
+
+// A 10 ms timer whose handler takes 12 ms is due again on every turn: the window still paints each frame
+// it invalidates, because painting comes before timers (real clock).
+TEST(Timers, ASlowTimerDoesNotStarvePainting) {
+  win::RunLoop::Get().UseRealClock();
+  TestWindow window;
+  std::vector<char> events;  // 't' tick, 'p' paint
+  window.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id == Msg::Paint) {
+      events.push_back('p');
+      return FillOnPaint(w, m, r, gfx::Colour::FromGdi(0xFFFFFF));
+    }
+    if (m.id != Msg::Timer) return false;
+    events.push_back('t');
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    w.Invalidate(false);
+    if (std::count(events.begin(), events.end(), 't') == 6) win::RunLoop::Get().Quit(0);
+    return win::Handled(r, 0);
+  };
+  CreateTopLevel(window, R(0, 0, 40, 40));
+  window.SetTimer(1, 10);
+  win::RunLoop::Get().Run();
+  // After each tick but the last, its frame is painted before the next tick.
+  std::string sequence(events.begin(), events.end());
+  sequence = sequence.substr(sequence.find('t'));
+  EXPECT_EQ(sequence, "tptptptptpt");
 }
 
 TEST(Modal, NestedLoopsServeTimersPostsAndTasksAndReturnTheirResults) {
