@@ -97,7 +97,11 @@ void ConnectWindow::PlaceDriverFailureLink() {
 // Copies the phone's details for the support mail; the button then rests for five seconds, so that
 // one press copies once.
 win::Result ConnectWindow::OnCopy() {
-  win::SetClipboardText(copyText_);
+  if (!win::OpenClipboard(Handle())) return static_cast<win::Result>(win::GetLastError());
+  const bool copied = win::EmptyClipboard() && win::SetClipboardText(copyText_);
+  const std::uint32_t error = copied ? 0 : win::GetLastError();
+  win::CloseClipboard();
+  if (!copied) return static_cast<win::Result>(error);
   controls_->copyButton.EnableWindow(false);
   SetTimer(kCopyButtonTimer, kCopyButtonBlockMs);
   return 0;

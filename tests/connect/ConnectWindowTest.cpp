@@ -205,7 +205,9 @@ TEST_F(ConnectWindowTest, CopyButtonCopiesAndRestsFiveSeconds) {
   EXPECT_EQ(copyRect.y, mainRect.y);
   EXPECT_EQ(copyRect.Bottom(), mainRect.Bottom());
 
+  win::OpenClipboard(nullptr);
   win::EmptyClipboard();
+  win::CloseClipboard();
   Click(copy);
   EXPECT_EQ(win::GetClipboardText(), u"Model X");
   EXPECT_FALSE(win::IsWindowEnabled(copy));

@@ -214,7 +214,9 @@ TEST_F(DriverSectionsTest, CopyingTwiceWithinFiveSecondsCopiesOnce) {
   Click(copy);
   EXPECT_EQ(win::GetClipboardText(), u"Pixel 8, driver 2.1");
 
+  win::OpenClipboard(nullptr);
   win::SetClipboardText(u"pasted elsewhere");
+  win::CloseClipboard();
   Advance(ConnectWindow::kCopyButtonBlockMs - 1);
   Click(copy);
   EXPECT_EQ(win::GetClipboardText(), u"pasted elsewhere");
