@@ -244,8 +244,11 @@ int CheckSources(const std::vector<std::string>& args) {
     for (const auto& file : assetcheck::SourceFilesUnder(dir)) {
       // The platform's and the host's own code have identifiers of other shapes (scenario step names,
       // options); text keys live in the module.
+      // Only the path from the scanned folder on counts: the checkout itself may lie under such a name.
+      const std::string base = std::filesystem::path(dir).lexically_normal().parent_path().string();
+      const std::string inside = file.compare(0, base.size(), base) == 0 ? file.substr(base.size()) : file;
       const bool moduleCode =
-          file.find("/platform/") == std::string::npos && file.find("/host/") == std::string::npos;
+          inside.find("/platform/") == std::string::npos && inside.find("/host/") == std::string::npos;
       std::string text;
       if (!ReadFile(file, text)) continue;
       for (const auto& lit : assetcheck::ScanLiterals(file, text)) {
