@@ -17,6 +17,9 @@
 #include "controls/DebugSwitchButton.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
+#include "gfx/Text.h"
+#include "gfx/Utf.h"
+#include "i18n/Translations.h"
 #include "module/ZEVObserver.h"
 #include "platform/basic/TempFolder.h"
 #include "support/TestAssets.h"
@@ -442,6 +445,47 @@ TEST_F(UsbDebugSectionTest, AuthorizeDrawsBothPromptsAndConnectingItsTexts) {
     }
   }
   EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// Every caption of the shipped catalogue lies within its screenshot and fits the band above the
+// pictures, in every language, in the reference host's page (a connection window of 1120 x 660).
+TEST(ShippedGuides, CaptionsFitTheirScreenshotsAndTheBandAboveThem) {
+  if (!UseBuiltTheme()) GTEST_SKIP() << "the build has not drawn the theme";
+  const gfx::Font font(16, gfx::FontWeight::Normal);
+  const gfx::Rect content = GuideContent(ConnectMetrics::Get(), gfx::Size{1120, 660});
+  for (const char* language : {"en", "de"}) {
+    UseRepositorySettings(language);
+    ZEVUserDefaults store("UsbDebug", ZEVUserDefaults::SettingsFolder() + "/UsbDebug.json");
+    UsbDebugSolutions catalogue(&store);
+    for (const std::u16string& brand : catalogue.GetBrandNames()) {
+      const auto solution = catalogue.GetSolutionByName(brand);
+      ASSERT_FALSE(solution->entries.empty());
+      for (const auto& entry : solution->entries) {
+        for (const auto& image : entry->images) {
+          ASSERT_NE(image->bitmap, nullptr) << gfx::ToUtf8(image->fileName);
+          for (const ImageCaption& caption : image->captions) {
+            EXPECT_LT(caption.start, caption.end);
+            EXPECT_LE(caption.end, image->bitmap->Width()) << gfx::ToUtf8(caption.text);
+          }
+        }
+        for (const GuidePicture& picture : LayoutGuidePage(content, entry.get(), 0).pictures) {
+          for (const ImageCaption& caption : picture.image->captions) {
+            CaptionPlace place;
+            ASSERT_TRUE(PlaceCaption(content, picture.unshiftedLeft, caption.start, caption.end, place));
+            const int height = gfx::MeasureText(caption.text, font, place.widthLimit).Ceil().height;
+            EXPECT_LE(height, 58) << language << ": " << gfx::ToUtf8(caption.text);
+          }
+        }
+      }
+    }
+  }
+  Translations::SetLanguage("en");
 }
 
 }  // namespace
