@@ -41,14 +41,15 @@ const std::u16string& AppTipFormat() {
 const std::u16string& ConnectWindow::AppTip() const { return resources_->appTip; }
 
 void ConnectWindow::PaintConnectingTexts(gfx::Canvas& canvas) {
-  const Resources& r = *resources_;
+  Resources& r = *resources_;
   if (r.font16 == nullptr) return;
   const gfx::Rect animation = Row().animation;
   const gfx::Size connecting = gfx::MeasureText(r.connectingText, *r.font16).Ceil();
-  canvas.DrawText(r.connectingText, *r.font16, kBlack,
-                  gfx::Rect{animation.x + (animation.width - connecting.width) / 2,
-                            animation.y - connecting.height, connecting.width, connecting.height},
-                  gfx::TextFormat::SingleLine(gfx::HAlign::Center));
+  // Queued after the row's pictures: a text wider than the animation stays on top of its neighbours.
+  r.drawList.AddText(r.connectingText,
+                     gfx::Rect{animation.x + (animation.width - connecting.width) / 2,
+                               animation.y - connecting.height, connecting.width, connecting.height},
+                     r.font16, gfx::Colour::FromArgb(0xFF000000));
 
   const gfx::Size client = GetClientRect().GetSize();
   const int top = StatusBarRect().Bottom() + Scaled(30);

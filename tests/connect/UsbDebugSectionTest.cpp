@@ -490,3 +490,29 @@ TEST(ShippedGuides, CaptionsFitTheirScreenshotsAndTheBandAboveThem) {
 
 }  // namespace
 }  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+class ConnectingTextTest : public ConnectFixture {};
+
+// A text wider than the animation (large fonts) is drawn over the phone and computer beside it.
+TEST_F(ConnectingTextTest, ConnectingYourDeviceStaysOnTopOfTheRowsPictures) {
+  host.SetFont("font:16:normal", gfx::Font(48, gfx::FontWeight::Bold));
+  CreateWindow();
+  Status(1);
+  Pump();
+  const ConnectingRow row = LayoutConnectingRow(ConnectMetrics::Get(), {1280, 800}, kStepIcon.height, kPhone,
+                                                kAnimation, kComputer);
+  int textOverComputer = 0;
+  for (int x = row.computer.x; x < row.computer.x + 40; ++x) {
+    for (int y = row.computer.y; y < row.animation.y; ++y) {
+      const std::uint32_t p = driver.PixelAt(window->Handle(), gfx::Point{x, y});
+      textOverComputer += ((p >> 16) & 0xFF) < 0x30 && ((p >> 8) & 0xFF) < 0x30 && (p & 0xFF) < 0x30;
+    }
+  }
+  EXPECT_GT(textOverComputer, 0);
+}
+
+}  // namespace
+}  // namespace tarvel::test
