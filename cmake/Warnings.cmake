@@ -5,8 +5,8 @@ target_compile_options(tarvel_warnings INTERFACE
   -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
   # GCC 12's flow-based warnings report false positives inside libstdc++ (std::optional copies,
   # std::string's small buffer, stream buffers) once -O2 inlines them; the Debug build of the tests
-  # keeps -Wmaybe-uninitialized.
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overread>)
+  # keeps -Wmaybe-uninitialized. Clang knows none of these options.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overread>)
 
 add_library(tarvel_sanitize INTERFACE)
 if(TARVEL_SANITIZE)
