@@ -142,5 +142,18 @@ TEST_F(MtpNoticeTest, TheConnectingViewIsPaintedUnderTheNotice) {
   }
 }
 
+// A device removed while its Notice is shown takes the dialog and its guide with it.
+TEST_F(MtpNoticeTest, TheNoticeGoesWithItsConnectionWindow) {
+  CreateWindow();
+  Status(4);
+  Pump();
+  const win::WindowHandle notice = Notice();
+  ASSERT_TRUE(win::IsWindowVisible(notice));
+  window.reset();
+  Pump();
+  EXPECT_FALSE(win::IsWindow(notice));
+  for (win::WindowHandle top : win::GetTopLevelWindows()) EXPECT_NE(win::GetWindowText(top), u"Notice");
+}
+
 }  // namespace
 }  // namespace tarvel::test
