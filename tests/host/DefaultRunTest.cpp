@@ -173,7 +173,8 @@ TEST(BundledScenarios, EachPlaysToTheEnd) {
   const struct {
     const char* name;
     int screenshots;
-  } cases[] = {{"usb", 6}, {"driver", 6}, {"failed", 6}, {"two-phones", 8}, {"wifi", 7}, {"mtp-notice", 5}};
+  } cases[] = {{"usb", 6},  {"driver", 6},     {"failed", 6},          {"two-phones", 8},
+               {"wifi", 7}, {"mtp-notice", 5}, {"permission-guide", 4}};
   const fs::path work = TempFolder("bundled");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
