@@ -3,6 +3,7 @@
 namespace tarvel {
 
 std::optional<int> EntryIdPool::Next() const {
+  if (fresh_ <= kLast) return fresh_;
   for (int i = 0; i < kCount; ++i) {
     if (!used_.test(static_cast<std::size_t>(i))) return kFirst + i;
   }
@@ -11,7 +12,9 @@ std::optional<int> EntryIdPool::Next() const {
 
 std::optional<int> EntryIdPool::Take() {
   const std::optional<int> id = Next();
-  if (id) used_.set(static_cast<std::size_t>(*id - kFirst));
+  if (!id) return id;
+  used_.set(static_cast<std::size_t>(*id - kFirst));
+  if (*id == fresh_) ++fresh_;
   return id;
 }
 

@@ -5,17 +5,17 @@
 
 namespace tarvel {
 
-// Control ids of the device entry buttons. The panel routes the command ids 5000 to 6000 to its
-// entries and 6001 to its Wi-Fi button, so an entry id must stay inside that range: a removed entry
-// gives its id back, a new entry takes the lowest free one, and when all 1 001 are in use there is no
-// id (and no new entry).
+// Control ids of the device entry buttons: 5000 for the first entry, then one more per new entry. The
+// panel routes the command ids 5000 to 6000 to its entries and 6001 to its Wi-Fi button, so an entry id
+// must stay inside that range: once 6000 has been given out, a new entry takes the lowest id a removed
+// entry gave back, and when all 1 001 are in use there is no id (and no new entry).
 class EntryIdPool {
  public:
   static constexpr int kFirst = 5000;
   static constexpr int kLast = 6000;
   static constexpr int kCount = kLast - kFirst + 1;
 
-  // The lowest free id, now taken; nullopt when every id is in use.
+  // The next id never given out, else the lowest free one, now taken; nullopt when every id is in use.
   std::optional<int> Take();
   // Gives an id back; ids outside the range or not taken are ignored.
   void Give(int id);
@@ -26,6 +26,7 @@ class EntryIdPool {
 
  private:
   std::bitset<kCount> used_;
+  int fresh_ = kFirst;  // the lowest id never given out
 };
 
 }  // namespace tarvel

@@ -290,14 +290,15 @@ TEST_F(DeviceListTest, AKnownDeviceKeepsItsEntryWhileAnUnboundOneWaits) {
   EXPECT_EQ(Panel().ConnectionWindowOf(u"serial-2"), Panel().ConnectionWindowOfEntry(&Entry(1)));
 }
 
-TEST_F(DeviceListTest, EntryIdsOfRemovedEntriesAreReusedLowestFirst) {
+// Ids grow by one per new entry; a removed entry's id comes back only once 6000 has been given out.
+TEST_F(DeviceListTest, EntryIdsGrowAndFreedOnesWaitUntilTheRangeIsUsedUp) {
   BindTwo();
   Bind(Device(u"serial-3", u"Moto"));
   ASSERT_EQ(win::GetDlgCtrlID(Entry(2).Handle()), 5002);
   ClickDeleteMark(Entry(1));  // frees 5001
   Bind(Device(u"serial-4", u"Sony"));
-  EXPECT_EQ(win::GetDlgCtrlID(Panel().Entries().back()->Handle()), 5001);
-  EXPECT_EQ(nextEntryId, 5003);
+  EXPECT_EQ(win::GetDlgCtrlID(Panel().Entries().back()->Handle()), 5003);
+  EXPECT_EQ(nextEntryId, 5004);
 }
 
 }  // namespace
@@ -334,11 +335,15 @@ TEST_F(DeviceListTest, WhenEveryEntryIdIsInUseABindIsIgnoredAndIdsStayRouted) {
   EXPECT_EQ(Panel().CurrentEntry(), Panel().Entries().back());
   EXPECT_EQ(win::GetDlgItem(panelWindow, 6001), Panel().WifiButton().Handle());
 
-  // A removal frees an id for the next device.
-  win::SendMessage(panelWindow, WM_REMOVE_ENTRY, reinterpret_cast<win::WParam>(Entry(10).Handle()), 0);
+  // Removals free ids for the next devices, lowest first, now that 6000 has been given out.
+  for (int index : {20, 10}) {
+    win::SendMessage(panelWindow, WM_REMOVE_ENTRY, reinterpret_cast<win::WParam>(Entry(index).Handle()), 0);
+  }
+  EXPECT_EQ(nextEntryId, 5010);
   host.UpdateDeviceInfo(2, Device(u"one-too-many", u"Extra"), nullptr);
   ASSERT_NE(Panel().ConnectionWindowOf(u"one-too-many"), nullptr);
   EXPECT_EQ(win::GetDlgCtrlID(Panel().Entries().back()->Handle()), 5010);
+  EXPECT_EQ(nextEntryId, 5020);
 }
 
 }  // namespace
