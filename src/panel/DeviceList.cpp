@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "connect/ConnectWindow.h"
+#include "gfx/Text.h"
 #include "module/Commands.h"
 #include "module/DeviceInfo.h"
 #include "module/Module.h"
@@ -71,6 +72,7 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name,
   button->CreateButton(Handle(), barFont_, *id);
   ApplyEntryLook(*button, text);
   view::SwitchImageButton* entry = button.get();
+  RememberEntryWidth(entry);
   deviceButtons_.buttons.emplace(entry->Handle(), std::move(button));
   deviceButtons_.order.push_back(entry);
   LayoutEntriesFrom(static_cast<int>(deviceButtons_.order.size()) - 1);
@@ -106,6 +108,7 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name,
 void DevicePanel::SetEntryText(view::SwitchImageButton* entry, std::u16string_view text) {
   if (entry == nullptr) return;
   entry->SetText(text);
+  RememberEntryWidth(entry);
   const auto& order = deviceButtons_.order;
   const auto it = std::find(order.begin(), order.end(), entry);
   const int from = it != order.end() ? static_cast<int>(it - order.begin()) : -1;
@@ -114,17 +117,67 @@ void DevicePanel::SetEntryText(view::SwitchImageButton* entry, std::u16string_vi
 
 void DevicePanel::LayoutEntriesFrom(int from) { LayoutEntries(from, Scaled(2), Scaled(3), Scaled(4)); }
 
+void DevicePanel::RememberEntryWidth(const view::SwitchImageButton* entry) {
+  // The button has just sized itself to its text.
+  const int natural = win::GetWindowRelativeRect(entry->Handle()).width;
+  int least = natural;
+  if (barFont_ != nullptr && !entry->Text().empty()) {
+    const int text = gfx::MeasureText(entry->Text(), *barFont_).Ceil().width;
+    const int ellipsis = gfx::MeasureText(u"\u2026", *barFont_).Ceil().width;
+    least = std::clamp(natural - text + ellipsis, 0, natural);
+  }
+  entryWidths_[entry] = {natural, least};
+}
+
+std::vector<int> DevicePanel::FittedEntryWidths(int x0, int gap, int limit) const {
+  const auto& order = deviceButtons_.order;
+  std::vector<int> natural, least;
+  for (const view::SwitchImageButton* entry : order) {
+    const auto it = entryWidths_.find(entry);
+    const EntryWidth width = it != entryWidths_.end() ? it->second : EntryWidth{};
+    natural.push_back(width.natural);
+    least.push_back(width.least);
+  }
+  const int room = limit - x0 - gap * std::max(0, static_cast<int>(order.size()) - 1);
+  auto total = [&](int cap) {
+    long long sum = 0;
+    for (std::size_t i = 0; i < natural.size(); ++i) sum += std::max(least[i], std::min(natural[i], cap));
+    return sum;
+  };
+  const int widest = natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end());
+  if (total(widest) <= room) return natural;
+  // The widest names give way first: the largest cap on the widths that lets the bar fit.
+  int low = 0, high = widest;
+  while (low < high) {
+    const int cap = low + (high - low + 1) / 2;
+    if (total(cap) <= room) {
+      low = cap;
+    } else {
+      high = cap - 1;
+    }
+  }
+  std::vector<int> fitted;
+  for (std::size_t i = 0; i < natural.size(); ++i)
+    fitted.push_back(std::max(least[i], std::min(natural[i], low)));
+  return fitted;
+}
+
+// The entries never run under the Wi-Fi button: names are shortened with "…" (widest first) and an
+// entry that does not fit even then is hidden until there is room again. Entries before `from` keep
+// their place unless the shortening moved them.
 void DevicePanel::LayoutEntries(int from, int x0, int y, int gap) {
+  const int limit = GetClientRect().width - Scaled(10) - wifiButton_.GetClientRect().width - gap;
+  const std::vector<int> widths = FittedEntryWidths(x0, gap, limit);
   int x = x0;
   for (std::size_t i = 0; i < deviceButtons_.order.size(); ++i) {
     view::SwitchImageButton* entry = deviceButtons_.order[i];
     const gfx::Rect placed = win::GetWindowRelativeRect(entry->Handle());
-    if (from <= 0 || static_cast<int>(i) >= from) {
-      entry->MoveWindow(gfx::Rect{x, y, placed.width, placed.height}, true);
-      x += placed.width + gap;
-    } else {
-      x = placed.Right() + gap;
-    }
+    const gfx::Rect target{x, y, widths[i], placed.height};
+    if (from <= 0 || static_cast<int>(i) >= from || target != placed) entry->MoveWindow(target, true);
+    const bool fits = target.Right() <= limit;
+    const bool shown = (win::GetStyle(entry->Handle()) & win::Style::Visible) != 0;
+    if (shown != fits) entry->ShowWindow(fits);
+    x = target.Right() + gap;
   }
 }
 
@@ -208,7 +261,8 @@ win::Result DevicePanel::RemoveEntry(win::WindowHandle buttonWindow, bool lastFl
 
   if (last) {
     unboundPool_.push_back(entry);
-    entry->SetText(noDeviceText_);
+    // Laid out: with a stale flag another entry may follow this one.
+    SetEntryText(entry, noDeviceText_);
     if (window != nullptr) {
       CommandRequest disconnect = NewRequest(command::kDeviceDisconnect);
       disconnect.integer = 1;
@@ -245,6 +299,7 @@ void DevicePanel::DestroyEntry(view::SwitchImageButton* entry) {
   auto node = deviceButtons_.buttons.extract(buttonWindow);
   if (!node.empty()) node.mapped()->DestroyWindow();
   node = {};
+  entryWidths_.erase(entry);
   entryIds_.Give(id);
   nextEntryId = entryIds_.Next().value_or(0);
 

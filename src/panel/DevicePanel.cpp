@@ -205,6 +205,7 @@ void DevicePanel::ResizePanel(const HostSize& size) {
   const int top = (barHeight_ - wifi.height) / 2;
   const int right = size.width - Scaled(10);
   wifiButton_.MoveWindow(gfx::Rect{right - wifi.width, top, wifi.width, wifi.height}, true);
+  LayoutEntriesFrom(-1);  // the room left of the Wi-Fi button changed
   Invalidate(false);
 }
 

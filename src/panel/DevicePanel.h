@@ -110,6 +110,11 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   gfx::Rect ContentRect() const;
   // LayoutEntries with the bar's fixed start, top and gap.
   void LayoutEntriesFrom(int from);
+  // Notes the width an entry's text gives it, and the least it can shrink to (its name down to "…").
+  void RememberEntryWidth(const view::SwitchImageButton* entry);
+  // The entries' widths in display order, shortened so that the bar ends `gap` left of the Wi-Fi
+  // button when the names do not fit, each down to its least width.
+  std::vector<int> FittedEntryWidths(int x0, int gap, int limit) const;
 
   // Fields of the panel.
   gfx::Colour barColour_;
@@ -137,6 +142,11 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   std::map<std::u16string, view::SwitchImageButton*> entriesById_;
   std::vector<view::SwitchImageButton*> unboundPool_;
   EntryIdPool entryIds_;
+  struct EntryWidth {
+    int natural = 0;
+    int least = 0;
+  };
+  std::map<const view::SwitchImageButton*, EntryWidth> entryWidths_;
 
   // The USB-debugging guides the connection windows ask for (events 10 to 12).
   std::unique_ptr<UsbDebugSolutions> solutions_;

@@ -280,6 +280,9 @@ TEST_F(DeviceListTest, AKnownDeviceKeepsItsEntryWhileAnUnboundOneWaits) {
   ASSERT_EQ(Panel().Entries().size(), 2u);
   ASSERT_EQ(Panel().UnboundPool().size(), 1u);
   EXPECT_EQ(Entry(0).Text(), u"No Device");
+  // The relabelled entry is laid out with the one after it: no gap, no overlap.
+  EXPECT_EQ(win::GetWindowRelativeRect(Entry(1).Handle()).x,
+            win::GetWindowRelativeRect(Entry(0).Handle()).Right() + 4);
 
   host.ClearSent();
   Bind(Device(u"serial-2", u"Galaxy S24"));
@@ -299,6 +302,55 @@ TEST_F(DeviceListTest, EntryIdsGrowAndFreedOnesWaitUntilTheRangeIsUsedUp) {
   Bind(Device(u"serial-4", u"Sony"));
   EXPECT_EQ(win::GetDlgCtrlID(Panel().Entries().back()->Handle()), 5003);
   EXPECT_EQ(nextEntryId, 5004);
+}
+
+// More or longer names than the bar holds: names are shortened with "…", widest first, and an entry
+// that does not fit even so is hidden; the bar never runs under the Wi-Fi button.
+TEST_F(DeviceListTest, ACrowdedBarShortensNamesAndNeverCoversTheWifiButton) {
+  Bind(Device(u"serial-0", u"A phone with a rather long name 0"));
+  const int alone = win::GetWindowRelativeRect(Entry(0).Handle()).width;
+  const auto wifiLeft = [&] { return win::GetWindowRelativeRect(Panel().WifiButton().Handle()).x; };
+  const auto checkBar = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int shown = 0;
+    for (std::size_t i = 0; i < Panel().Entries().size(); ++i) {
+      const gfx::Rect r = win::GetWindowRelativeRect(Entry(i).Handle());
+      if (!win::IsWindowVisible(Entry(i).Handle())) continue;
+      ++shown;
+      EXPECT_LE(r.Right(), wifiLeft() - 4) << i;
+      if (i > 0) {
+        EXPECT_EQ(r.x, win::GetWindowRelativeRect(Entry(i - 1).Handle()).Right() + 4) << i;
+      }
+    }
+    return shown;
+  };
+
+  for (int i = 1; i < 5; ++i) {
+    const std::u16string digit(1, static_cast<char16_t>(u'0' + i));
+    Bind(Device(u"serial-" + digit, u"A phone with a rather long name " + digit));
+  }
+  Pump();
+  EXPECT_EQ(checkBar("five long names"), 5);
+  EXPECT_LT(win::GetWindowRelativeRect(Entry(0).Handle()).width, alone);
+
+  for (int i = 5; i < 20; ++i) Bind(Device(u"serial-x" + std::u16string(1, static_cast<char16_t>(u'a' + i))));
+  Pump();
+  const int shownNarrow = checkBar("twenty entries");
+  EXPECT_LT(shownNarrow, 20);
+  EXPECT_FALSE(win::IsWindowVisible(Entry(19).Handle()));
+
+  host.ChangeSize(2400, 700);  // a wider panel shows more of them
+  Pump();
+  EXPECT_GT(checkBar("wider"), shownNarrow);
+
+  host.ChangeSize(1000, 700);
+  while (Panel().Entries().size() > 1) {
+    const win::WindowHandle last = Entry(Panel().Entries().size() - 1).Handle();
+    win::SendMessage(panelWindow, WM_REMOVE_ENTRY, reinterpret_cast<win::WParam>(last), 0);
+  }
+  Pump();
+  EXPECT_EQ(checkBar("one left"), 1);
+  EXPECT_EQ(win::GetWindowRelativeRect(Entry(0).Handle()).width, alone);  // the whole name again
 }
 
 }  // namespace
