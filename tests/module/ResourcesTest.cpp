@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
@@ -86,7 +89,9 @@ TEST_F(ResourcesTest, ColoursAndSettingsComeFromTheUrlStore) {
 }
 
 TEST_F(ResourcesTest, ThemeImagesLoadFromTheThemeFolder) {
-  const std::filesystem::path theme = std::filesystem::temp_directory_path() / "tarvel-resources-theme";
+  // One folder per process: several test runs may share the machine.
+  const std::string name = "tarvel-resources-theme-" + std::to_string(::getpid());
+  const std::filesystem::path theme = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(theme / "connect/permission");
   gfx::Bitmap picture(6, 3);
   ASSERT_TRUE(picture.WritePng((theme / "connect/permission/allow.png").string()));
@@ -96,7 +101,9 @@ TEST_F(ResourcesTest, ThemeImagesLoadFromTheThemeFolder) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Width(), 6);
   EXPECT_EQ(LoadThemeImage(u"connect\\permission\\absent.png"), nullptr);
-  EXPECT_EQ(LoadThemeImage(u"..\\tarvel-resources-theme\\connect\\permission\\allow.png"), nullptr);
+  const std::u16string outside =
+      u"..\\" + std::u16string(name.begin(), name.end()) + u"\\connect\\permission\\allow.png";
+  EXPECT_EQ(LoadThemeImage(outside), nullptr);
   std::filesystem::remove_all(theme);
 }
 
