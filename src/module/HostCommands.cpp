@@ -1,6 +1,7 @@
 // OnHostCommand: the commands the host delivers, matched by exact name in the order of the table.
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "module/Commands.h"
@@ -13,6 +14,8 @@ namespace tarvel {
 namespace {
 
 std::int32_t Low32(std::int64_t value) { return static_cast<std::int32_t>(value); }
+
+constexpr float kLargestDpiScale = 10.0f;
 
 void WifiConnectedCommand(CommandRequest& /*request*/) {
   PanelHandleDeviceEvent(*g_devicePanel, WifiConnected, nullptr);
@@ -50,7 +53,9 @@ void ReadDpiScale() {
   SendCommand(request);
   if (request.pointer == nullptr) return;
   auto* scale = static_cast<float*>(request.pointer);
-  g_dpiScale = *scale;
+  // A scale that is not a usable factor (not finite, not above 0, or beyond any screen) would give
+  // windows of no size or lengths that do not fit an int: the module keeps 1.0 then.
+  if (std::isfinite(*scale) && *scale > 0.0f && *scale <= kLargestDpiScale) g_dpiScale = *scale;
   delete scale;  // the host allocated it with new
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -90,6 +91,21 @@ TEST_F(DispatchTest, ANullDpiAnswerKeepsTheScale) {
   host_.ShowWindow(5);
   EXPECT_FLOAT_EQ(g_dpiScale, 1.0f);
   EXPECT_EQ(Scaled(7), 7);
+}
+
+// An answer that is no usable factor keeps 1.0: windows keep their size and lengths stay ints. (A show
+// without a parent window makes no panel, so every show here asks again.)
+TEST_F(DispatchTest, AnUnusableDpiAnswerKeepsOne) {
+  for (float bad : {0.0f, -1.5f, std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1e30f}) {
+    host_.SetDpiScale(bad);
+    host_.ShowWindow(5);
+    EXPECT_FLOAT_EQ(g_dpiScale, 1.0f) << bad;
+    EXPECT_EQ(Scaled(60), 60) << bad;
+  }
+  host_.SetDpiScale(1.25f);
+  host_.ShowWindow(5);
+  EXPECT_FLOAT_EQ(g_dpiScale, 1.25f);
 }
 
 TEST_F(DispatchTest, AFailingHandlerDropsItsCommand) {
