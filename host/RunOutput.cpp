@@ -15,9 +15,17 @@ bool IsEarlierOutput(const fs::path& dir) {
 
 namespace {
 
+// An empty folder (one made by `mktemp -d`, say) is a fine place for the output.
+bool IsEmptyFolder(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir, ec) && fs::is_empty(dir, ec) && !ec;
+}
+
 bool Replace(const fs::path& from, const fs::path& to, std::string* error) {
   std::error_code ec;
-  if (fs::exists(to, ec)) {
+  if (IsEmptyFolder(to)) {
+    fs::remove(to, ec);  // only an empty folder: anything written there meanwhile makes this fail
+  } else if (fs::exists(to, ec)) {
     if (!IsEarlierOutput(to)) {
       *error = to.string() + " exists and is not an output folder of tarvel-host; not replacing it";
       return false;
@@ -43,7 +51,7 @@ bool RunOutput::Prepare(std::string* error) {
   out_ = fs::absolute(out_, ec).lexically_normal();
   if (out_.filename().empty()) out_ = out_.parent_path();
   // Checked before the run as well as after it, so no run is spent on an output it may not write.
-  if (fs::exists(out_, ec) && !IsEarlierOutput(out_)) {
+  if (fs::exists(out_, ec) && !IsEarlierOutput(out_) && !IsEmptyFolder(out_)) {
     *error = out_.string() + " exists and is not an output folder of tarvel-host; not replacing it";
     return false;
   }

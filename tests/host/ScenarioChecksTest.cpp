@@ -124,5 +124,17 @@ TEST(ScenarioChecks, AClickIdNamesOneWindow) {
   }
 }
 
+// An empty folder, such as `mktemp -d` makes, takes the output; one with files of its own does not.
+TEST(HostOutput, AnEmptyFolderTakesTheOutput) {
+  const fs::path work = TempFolder("empty-out");
+  WriteText(work / "s.json", R"({"steps": [{"do": "screenshot", "name": "first"}]})");
+  std::string pattern = (work / "out-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const ProcessResult r = RunHost({"--scenario", (work / "s.json").string(), "--out", pattern}, work);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(fs::path(pattern) / "01-first.png"));
+  EXPECT_TRUE(fs::exists(fs::path(pattern) / "transcript.jsonl"));
+}
+
 }  // namespace
 }  // namespace tarvel::test
