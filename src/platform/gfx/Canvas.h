@@ -17,6 +17,8 @@ using cairo_t = struct _cairo;
 
 namespace gfx {
 
+class StyledTextLayout;
+
 // A pen for outlines: a solid colour and a width in pixels.
 struct Pen {
   Colour colour;
@@ -100,6 +102,9 @@ class Canvas {
   SizeF MeasureText(std::u16string_view text, const Font& font, int maxWidth = kUnboundedWidth) const {
     return gfx::MeasureText(text, font, maxWidth);
   }
+  // A laid-out text with styled runs (gfx/StyledText.h), its first line's top-left corner at `at`; the
+  // runs without a colour of their own take `colour`.
+  void DrawStyledText(const StyledTextLayout& text, Colour colour, Point at);
 
   // The Cairo context, for drawing this class does not offer (keep save/restore balanced).
   cairo_t* Native() { return cr_; }

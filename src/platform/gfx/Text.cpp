@@ -126,6 +126,11 @@ LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int hei
   return cache.Get(utf8, font, width, height, format);
 }
 
+LayoutPtr MakeUncachedLayout(std::string_view utf8, const Font& font, int width, int height,
+                             const TextFormat& format) {
+  return BuildLayout(utf8, font, width, height, format);
+}
+
 SizeF LayoutSize(PangoLayout* layout) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);

@@ -23,6 +23,10 @@ using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int height,
                      const TextFormat& format);
 
+// The same, made afresh for a caller that changes it (the shared layouts above must stay as made).
+LayoutPtr MakeUncachedLayout(std::string_view utf8, const Font& font, int width, int height,
+                             const TextFormat& format);
+
 // The layout's logical extents in pixels.
 SizeF LayoutSize(PangoLayout* layout);
 
