@@ -1,5 +1,6 @@
 #include "view/LinkMarkup.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace view {
@@ -13,22 +14,53 @@ bool IsNameChar(char16_t c) {
          c == u'_';
 }
 
-std::u16string LowerCopy(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = Lower(c);
-  return out;
+bool EqualsLower(std::u16string_view s, std::u16string_view lower) {
+  if (s.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (Lower(s[i]) != lower[i]) return false;
+  }
+  return true;
 }
+
+// Where the next quote of each kind, and the next end of a bare attribute value (a space or ">"), lies
+// from every position: found once for the whole text, so that no tag reading scans the rest of the text
+// again (a text with many "<" and an unclosed quote would otherwise cost quadratic time).
+class Landmarks {
+ public:
+  explicit Landmarks(std::u16string_view s)
+      : doubleQuote_(s.size() + 1), singleQuote_(s.size() + 1), valueEnd_(s.size() + 1) {
+    std::size_t nextDouble = s.size(), nextSingle = s.size(), nextEnd = s.size();
+    doubleQuote_[s.size()] = singleQuote_[s.size()] = valueEnd_[s.size()] = s.size();
+    for (std::size_t i = s.size(); i-- > 0;) {
+      if (s[i] == u'"') nextDouble = i;
+      if (s[i] == u'\'') nextSingle = i;
+      if (IsSpace(s[i]) || s[i] == u'>') nextEnd = i;
+      doubleQuote_[i] = nextDouble;
+      singleQuote_[i] = nextSingle;
+      valueEnd_[i] = nextEnd;
+    }
+  }
+  // The first position at or after `from` holding `quote` (the text's size when none).
+  std::size_t Quote(char16_t quote, std::size_t from) const {
+    return quote == u'"' ? doubleQuote_[from] : singleQuote_[from];
+  }
+  std::size_t ValueEnd(std::size_t from) const { return valueEnd_[from]; }
+
+ private:
+  std::vector<std::size_t> doubleQuote_, singleQuote_, valueEnd_;
+};
 
 struct Tag {
   bool closing = false;
-  std::u16string name;  // lower case
-  std::u16string href;
-  std::u16string id;
+  bool anchor = false;  // the tag's name is "a"
+  std::u16string_view href;
+  std::u16string_view id;
   std::size_t length = 0;  // characters of markup the tag takes, "<" to ">"
 };
 
-// Reads a tag at `at` (which holds "<"); nothing when the text there is no well-formed tag.
-std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at) {
+// Reads a tag at `at` (which holds "<"); nothing when the text there is no well-formed tag. Apart from
+// the jumps over attribute values, it reads only up to the first character that cannot be in a tag.
+std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at, const Landmarks& marks) {
   Tag tag;
   std::size_t i = at + 1;
   auto skipSpaces = [&] {
@@ -43,7 +75,7 @@ std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at) {
   const std::size_t nameStart = i;
   while (i < s.size() && IsNameChar(s[i])) ++i;
   if (i == nameStart) return std::nullopt;
-  tag.name = LowerCopy(s.substr(nameStart, i - nameStart));
+  tag.anchor = EqualsLower(s.substr(nameStart, i - nameStart), u"a");
   for (;;) {
     skipSpaces();
     if (i >= s.size()) return std::nullopt;
@@ -55,27 +87,27 @@ std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at) {
     const std::size_t attrStart = i;
     while (i < s.size() && IsNameChar(s[i])) ++i;
     if (i == attrStart) return std::nullopt;
-    const std::u16string attr = LowerCopy(s.substr(attrStart, i - attrStart));
+    const std::u16string_view attr = s.substr(attrStart, i - attrStart);
     skipSpaces();
-    std::u16string value;
+    std::u16string_view value;
     if (i < s.size() && s[i] == u'=') {
       ++i;
       skipSpaces();
       if (i >= s.size()) return std::nullopt;
       if (s[i] == u'"' || s[i] == u'\'') {
         const char16_t quote = s[i++];
-        const std::size_t end = s.find(quote, i);
-        if (end == std::u16string_view::npos) return std::nullopt;
+        const std::size_t end = marks.Quote(quote, i);
+        if (end >= s.size()) return std::nullopt;
         value = s.substr(i, end - i);
         i = end + 1;
       } else {
-        const std::size_t valueStart = i;
-        while (i < s.size() && !IsSpace(s[i]) && s[i] != u'>') ++i;
-        value = s.substr(valueStart, i - valueStart);
+        const std::size_t end = marks.ValueEnd(i);
+        value = s.substr(i, end - i);
+        i = end;
       }
     }
-    if (attr == u"href") tag.href = value;
-    if (attr == u"id") tag.id = value;
+    if (EqualsLower(attr, u"href")) tag.href = value;
+    if (EqualsLower(attr, u"id")) tag.id = value;
   }
   tag.length = i + 1 - at;
   return tag;
@@ -83,33 +115,46 @@ std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at) {
 
 }  // namespace
 
+// Anchors lie in text order and never overlap: only the last one starting at or before the offset can
+// hold it.
 const LinkItem* ParsedLinkText::LinkAt(std::size_t offset) const {
-  for (const LinkItem& link : links) {
-    if (offset >= link.begin && offset < link.end) return &link;
-  }
-  return nullptr;
+  auto after = std::upper_bound(links.begin(), links.end(), offset,
+                                [](std::size_t at, const LinkItem& link) { return at < link.begin; });
+  if (after == links.begin()) return nullptr;
+  const LinkItem& link = *(after - 1);
+  return offset < link.end ? &link : nullptr;
 }
 
 ParsedLinkText ParseLinkMarkup(std::u16string_view markup) {
   ParsedLinkText parsed;
+  if (markup.find(u'<') == std::u16string_view::npos) {
+    parsed.text = markup;
+    return parsed;
+  }
+  const Landmarks marks(markup);
+  parsed.text.reserve(markup.size());
   std::optional<LinkItem> open;
   auto closeOpen = [&] {
     if (!open) return;
     open->end = parsed.text.size();
-    parsed.links.push_back(*open);
+    parsed.links.push_back(std::move(*open));
     open.reset();
   };
   std::size_t i = 0;
   while (i < markup.size()) {
-    if (markup[i] == u'<') {
-      if (auto tag = ReadTag(markup, i); tag && tag->name == u"a") {
-        closeOpen();
-        if (!tag->closing) {
-          open = LinkItem{static_cast<int>(parsed.links.size()), tag->href, tag->id, parsed.text.size(), 0};
-        }
-        i += tag->length;
-        continue;
+    const std::size_t next = markup.find(u'<', i);
+    const std::size_t plainEnd = next == std::u16string_view::npos ? markup.size() : next;
+    parsed.text.append(markup.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i >= markup.size()) break;
+    if (auto tag = ReadTag(markup, i, marks); tag && tag->anchor) {
+      closeOpen();
+      if (!tag->closing) {
+        open = LinkItem{static_cast<int>(parsed.links.size()), std::u16string(tag->href),
+                        std::u16string(tag->id), parsed.text.size(), 0};
       }
+      i += tag->length;
+      continue;
     }
     parsed.text += markup[i++];
   }
