@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Colour.h"
 #include "gfx/Font.h"
+#include "gfx/StyledText.h"
 #include "view/LinkMarkup.h"
 #include "win/Window.h"
 
@@ -26,8 +29,9 @@ inline constexpr std::u16string_view kLinkControlClass = u"SysLink";
 class LinkControl : public win::Window {
  public:
   LinkControl();
+  ~LinkControl() override;
 
-  // Replaces the markup (the window text) and repaints.
+  // Replaces the markup (the window text, also through win::SetWindowText) and repaints.
   void SetMarkup(std::u16string_view markup);
   void SetFont(const gfx::Font* font, bool redraw = true);
   const gfx::Font& Font() const;
@@ -36,10 +40,10 @@ class LinkControl : public win::Window {
   void SetLinkColour(gfx::Colour colour);
   void SetLinkDefaultColours(bool useTextColour);
 
-  // The parsed markup (of the window text, which SetWindowText may also change).
-  const ParsedLinkText& Parsed() const;
+  // The parsed markup of the window text.
+  const ParsedLinkText& Parsed() const { return parsed_; }
   // The shown text (the markup without its tags).
-  const std::u16string& Text() const { return Parsed().text; }
+  const std::u16string& Text() const { return parsed_.text; }
 
   // The height the text takes when wrapped at `width` (LM_GETIDEALHEIGHT), and the size at most
   // `maxWidth` wide (LM_GETIDEALSIZE; no limit with gfx::kUnboundedWidth).
@@ -54,16 +58,22 @@ class LinkControl : public win::Window {
   bool ProcessMessage(const win::Message& m, win::Result& result) override;
 
  private:
-  // Parses the window text again when it changed behind the control's back.
-  void Sync() const;
+  void Parse(std::u16string_view markup);
+  std::vector<gfx::TextRun> Runs(std::optional<gfx::Colour> linkColour) const;
+  // The text laid out in that font and width, kept until one of them, the runs' colour or the text
+  // changes (a mouse move hit-tests the layout the last paint drew).
+  const gfx::StyledTextLayout& Layout(const gfx::Font& font, int width,
+                                      std::optional<gfx::Colour> linkColour) const;
+  const gfx::StyledTextLayout& ShownLayout() const;
   void Paint();
   void OnLButtonDown(win::Point at);
   void OnLButtonUp(win::Point at);
   void OnMouseMove(win::Point at);
 
   const gfx::Font* font_ = nullptr;
-  mutable std::u16string markup_;
-  mutable ParsedLinkText parsed_;
+  ParsedLinkText parsed_;  // of the window text, parsed again whenever SetText changes it
+  mutable std::unique_ptr<gfx::StyledTextLayout> layout_;
+  mutable std::optional<gfx::Colour> layoutColour_;
   gfx::Colour linkColour_ = gfx::Colour::FromRgb(0x00, 0x66, 0xCC);
   bool defaultColours_ = false;
   int pressedLink_ = -1;

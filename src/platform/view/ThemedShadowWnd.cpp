@@ -83,7 +83,7 @@ ThemedShadowWnd::ThemedShadowWnd() { Register(this); }
 ThemedShadowWnd::~ThemedShadowWnd() { Unregister(this); }
 
 bool ThemedShadowWnd::Create(win::WindowHandle target) {
-  if (!win::IsWindow(target) || win::GetParent(target) != nullptr || IsWindow()) return false;
+  if (!win::IsWindow(target) || (win::GetStyle(target) & win::Style::Child) != 0 || IsWindow()) return false;
   target_ = target;
   followed_ = {};
   followedVisible_ = false;

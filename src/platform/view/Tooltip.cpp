@@ -89,9 +89,8 @@ void Tooltip::Pop() {
 bool Tooltip::CursorOverTool(win::WindowHandle tool) const {
   if (!win::IsWindowVisible(tool)) return false;
   // Over the tool or one of its children.
-  win::WindowHandle hit = win::Screen::Get().WindowFromPoint(win::GetCursorPos());
-  while (hit != nullptr && hit != tool) hit = win::GetParent(hit);
-  return hit == tool;
+  const win::WindowHandle hit = win::Screen::Get().WindowFromPoint(win::GetCursorPos());
+  return hit == tool || win::IsChild(tool, hit);
 }
 
 void Tooltip::OnTimer(int id) {

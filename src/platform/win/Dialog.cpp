@@ -4,14 +4,21 @@
 
 namespace win {
 
+Dialog::Dialog() = default;
+
+Dialog::~Dialog() {
+  if (modal_) modal_->objectGone = true;
+}
+
 int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
   if (IsWindow()) return -1;
-  modal_ = true;
-  ended_ = false;
+  // Everything the loop and the code after it use lives here, not in the object.
+  const std::shared_ptr<ModalRun> run = std::make_shared<ModalRun>();
+  modal_ = run;
   result_.reset();
   WindowHandle self = Create(owner, rect, {}, kDialogTemplateStyle);
   if (self == nullptr) {
-    modal_ = false;
+    if (!run->objectGone) modal_.reset();
     return -1;
   }
   // As Win32: the owner's top-level window takes no input while the dialog runs.
@@ -21,21 +28,22 @@ int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
   } else {
     disabled = nullptr;
   }
-  SendMessage(Msg::InitDialog, 0, 0);
-  if (!ended_ && win::IsWindow(self) && !IsWindowVisible()) win::ShowWindow(self, true);
-  RunLoop::Get().RunUntil([this, self] { return ended_ || !win::IsWindow(self); });
+  win::SendMessage(self, Msg::InitDialog, 0, 0);
+  if (!run->ended && win::IsWindow(self) && !win::IsWindowVisible(self)) win::ShowWindow(self, true);
+  RunLoop::Get().RunUntil([run, self] { return run->ended || !win::IsWindow(self); });
   // The owner comes back before the dialog goes, so it is usable as soon as the dialog disappears.
   if (disabled != nullptr) win::EnableWindow(disabled, true);
   win::DestroyWindow(self);
-  modal_ = false;
-  ended_ = true;
-  return result_.value_or(-1);
+  if (!run->objectGone) {
+    run->ended = true;
+    modal_.reset();
+  }
+  return run->result.value_or(-1);
 }
 
 WindowHandle Dialog::CreateModeless(WindowHandle owner, const Rect& rect) {
   if (IsWindow()) return nullptr;
-  modal_ = false;
-  ended_ = false;
+  modal_.reset();
   result_.reset();
   WindowHandle self = Create(owner, rect, {}, kDialogTemplateStyle);
   if (self == nullptr) return nullptr;
@@ -47,7 +55,8 @@ bool Dialog::EndDialog(int result) {
   if (!IsWindow()) return false;
   result_ = result;
   if (modal_) {
-    ended_ = true;
+    modal_->ended = true;
+    modal_->result = result;
     RunLoop::Get().WakeUp();
   } else {
     ShowWindow(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "win/Window.h"
@@ -19,15 +20,21 @@ constexpr std::uint32_t kDialogTemplateStyle = Style::Popup | Style::SysMenu | S
 //   RunModal returns the EndDialog result (-1 when it could not be created).
 // - CreateModeless: the dialog is created hidden (InitDialog may show it) and lives until destroyed.
 //   EndDialog on a modeless dialog hides it and records the result.
+//
+// The dialog object may be deleted while its modal loop runs (from a timer of its owner, say): the loop
+// then ends without touching the object, and RunModal returns the result EndDialog gave (-1 without).
 class Dialog : public Window {
  public:
+  Dialog();
+  ~Dialog() override;
+
   int RunModal(WindowHandle owner,
                const Rect& rect = {0, 0, kDialogTemplateSize.width, kDialogTemplateSize.height});
   WindowHandle CreateModeless(WindowHandle owner, const Rect& rect = {0, 0, kDialogTemplateSize.width,
                                                                       kDialogTemplateSize.height});
   bool EndDialog(int result);
 
-  bool IsRunningModal() const { return modal_ && !ended_; }
+  bool IsRunningModal() const { return modal_ != nullptr && !modal_->ended; }
   std::optional<int> DialogResult() const { return result_; }
 
  protected:
@@ -35,8 +42,13 @@ class Dialog : public Window {
   Result DefaultProcessing(const Message& m) override;
 
  private:
-  bool modal_ = false;
-  bool ended_ = false;
+  // What a running modal loop shares with the dialog object, which may go before the loop ends.
+  struct ModalRun {
+    bool ended = false;
+    bool objectGone = false;
+    std::optional<int> result;
+  };
+  std::shared_ptr<ModalRun> modal_;
   std::optional<int> result_;
 };
 

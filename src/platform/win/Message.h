@@ -35,7 +35,7 @@ enum : MessageId {
   Move = 0x0003,             // lParam: PackPoint(client origin in the parent)
   Size = 0x0005,             // lParam: PackSize(client width, height)
   Enable = 0x000A,           // wParam: 1 enabled, 0 disabled
-  SetText = 0x000C,          // lParam: const std::u16string*
+  SetText = 0x000C,          // lParam: const std::u16string*; default: keep it as the text, repaint; 1
   Paint = 0x000F,            // lParam: const PaintInfo*; paint through win::PaintScope
   Close = 0x0010,            // default processing destroys the window (dialogs: ends them with 2)
   EraseBackground = 0x0014,  // wParam: gfx::Canvas*; answer non-zero when erased (or deliberately not)

@@ -73,7 +73,7 @@ bool Window::PostMessage(MessageId id, WParam wParam, LParam lParam, DropHandler
 }
 WindowHandle Window::GetDlgItem(int id) const { return win::GetDlgItem(handle_, id); }
 WindowHandle Window::GetParent() const { return win::GetParent(handle_); }
-void Window::SetWindowText(std::u16string_view text) { win::SetWindowText(handle_, text); }
+bool Window::SetWindowText(std::u16string_view text) { return win::SetWindowText(handle_, text); }
 std::u16string Window::GetWindowText() const { return win::GetWindowText(handle_); }
 
 void Window::SetBackgroundColour(std::optional<gfx::Colour> colour) {
@@ -144,7 +144,10 @@ Result Window::DefaultProcessing(const Message& m) {
     case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
     case Msg::Close: win::DestroyWindow(m.window); return 0;
     case Msg::SetText:
-      if (auto* text = m.PointerAs<const std::u16string>()) win::SetWindowText(m.window, *text);
+      if (auto* text = m.PointerAs<const std::u16string>()) {
+        if (auto* data = WindowSystem::Get().Find(m.window)) data->text = *text;
+        win::InvalidateRect(m.window, std::nullopt, true);
+      }
       return 1;
     case Msg::NcLButtonDown:
       if (m.wParam == HitTest::Caption) ScreenInput::BeginDrag(GetAncestorRoot(m.window));
@@ -161,8 +164,9 @@ PaintScope::PaintScope(WindowHandle window) : window_(window) {
   WindowData* data = system.Find(window);
   if (data == nullptr) {
     // A window that is gone paints into a scratch surface nobody sees.
-    scratch_ = std::make_unique<gfx::Surface>(1, 1);
-    canvas_ = std::make_unique<gfx::Canvas>(*scratch_);
+    scratch_ = true;
+    surface_ = std::make_shared<gfx::Surface>(1, 1);
+    canvas_ = std::make_unique<gfx::Canvas>(*surface_);
     return;
   }
   bool erase = true;
@@ -176,8 +180,8 @@ PaintScope::PaintScope(WindowHandle window) : window_(window) {
     data->invalid.clear();
     data->erasePending = false;
   }
-  gfx::Surface& surface = system.EnsureSurface(*data);
-  canvas_ = std::make_unique<gfx::Canvas>(surface);
+  surface_ = system.EnsureSurface(*data);
+  canvas_ = std::make_unique<gfx::Canvas>(*surface_);
   // Each paint of a window with per-pixel alpha starts from transparent pixels, so what it leaves
   // unpainted shows its parent. An opaque window paints over what it had.
   const bool clear = (data->exStyle & ExStyle::Opaque) == 0;
@@ -199,7 +203,13 @@ PaintScope::~PaintScope() {
   canvas_.reset();
   if (scratch_) return;
   auto& system = WindowSystem::Get();
-  if (system.Find(window_) == nullptr) return;
+  WindowData* data = system.Find(window_);
+  if (data == nullptr) return;  // destroyed during the paint: what was drawn goes with the surface
+  if (data->surface != surface_) {
+    // Resized during the paint: the rest of it went into the old surface, so the parts paint again.
+    for (const Rect& part : parts_) win::InvalidateRect(window_, part, true);
+    return;
+  }
   const Point origin = system.ScreenOrigin(window_);
   for (const Rect& part : parts_) ScreenInput::MarkDirty(OffsetRect(part, origin.x, origin.y));
 }
@@ -252,7 +262,12 @@ bool DestroyWindow(WindowHandle window) {
 
 WindowHandle GetParent(WindowHandle window) {
   WindowData* data = WindowSystem::Get().Find(window);
-  return data != nullptr ? data->parent : nullptr;
+  if (data == nullptr) return nullptr;
+  return data->IsChild() ? data->parent : GetOwner(window);
+}
+
+bool IsChild(WindowHandle parent, WindowHandle window) {
+  return window != parent && parent != nullptr && WindowSystem::Get().IsInSubtree(window, parent);
 }
 
 WindowHandle GetOwner(WindowHandle window) {
@@ -385,7 +400,7 @@ bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
   if (resized && data->surface) {
     // Keep what is still valid; the uncovered strips become invalid, as a resize exposes them.
     auto fresh =
-        std::make_unique<gfx::Surface>(std::max(1, Width(data->rect)), std::max(1, Height(data->rect)));
+        std::make_shared<gfx::Surface>(std::max(1, Width(data->rect)), std::max(1, Height(data->rect)));
     {
       gfx::Canvas canvas(*fresh);
       canvas.DrawSurface(*data->surface, Point{0, 0}, std::nullopt, true);
@@ -460,9 +475,10 @@ Point ScreenToClient(WindowHandle window, Point p) {
   return Point{p.x - origin.x, p.y - origin.y};
 }
 
-void SetWindowText(WindowHandle window, std::u16string_view text) {
-  if (!detail::OnWindowThread("SetWindowText")) return;
-  if (WindowData* data = WindowSystem::Get().Find(window)) data->text = std::u16string(text);
+bool SetWindowText(WindowHandle window, std::u16string_view text) {
+  if (!detail::OnWindowThread("SetWindowText") || !IsWindow(window)) return false;
+  const std::u16string copy(text);
+  return WindowSystem::Get().Send(window, Msg::SetText, 0, reinterpret_cast<LParam>(&copy)) != 0;
 }
 
 std::u16string GetWindowText(WindowHandle window) {
@@ -560,7 +576,7 @@ std::optional<Rect> GetUpdateRect(WindowHandle window) {
 gfx::Surface* GetBackingSurface(WindowHandle window) {
   auto& system = WindowSystem::Get();
   WindowData* data = system.Find(window);
-  return data != nullptr ? &system.EnsureSurface(*data) : nullptr;
+  return data != nullptr ? system.EnsureSurface(*data).get() : nullptr;
 }
 
 bool SetTimer(WindowHandle window, int id, int elapseMs) {

@@ -90,7 +90,7 @@ class Window {
   bool PostMessage(MessageId id, WParam wParam = 0, LParam lParam = 0, DropHandler releaseIfDropped = {});
   WindowHandle GetDlgItem(int id) const;
   WindowHandle GetParent() const;
-  void SetWindowText(std::u16string_view text);
+  bool SetWindowText(std::u16string_view text);
   std::u16string GetWindowText() const;
 
   // The class background, used by the default handling of EraseBackground. Without one the erased area
@@ -138,7 +138,9 @@ class PaintScope {
   WindowHandle window_;
   Rect invalid_;
   std::vector<Rect> parts_;
-  std::unique_ptr<gfx::Surface> scratch_;
+  // Kept alive while the canvas draws into it: the window may be resized or destroyed during the paint.
+  std::shared_ptr<gfx::Surface> surface_;
+  bool scratch_ = false;
   std::unique_ptr<gfx::Canvas> canvas_;
 };
 
@@ -148,8 +150,13 @@ bool IsWindow(WindowHandle window);
 Window* FromHandle(WindowHandle window);
 bool DestroyWindow(WindowHandle window);
 
-WindowHandle GetParent(WindowHandle window);  // the parent of a child window; null for top-level windows
-WindowHandle GetOwner(WindowHandle window);   // the owner of a top-level window; null for children
+// As Win32: the parent of a child window, the owner of an owned top-level window, else null.
+WindowHandle GetParent(WindowHandle window);
+// The owner of a top-level window (always a top-level window: an owner given as a child at creation is
+// its top-level ancestor); null for children.
+WindowHandle GetOwner(WindowHandle window);
+// True when `window` is a child of `parent` or lies deeper in its children (owned windows are not).
+bool IsChild(WindowHandle parent, WindowHandle window);
 WindowHandle GetAncestorRoot(WindowHandle window);       // the top-level window that contains it
 WindowHandle GetDlgItem(WindowHandle parent, int id);    // direct child with that control id
 WindowHandle FindDescendant(WindowHandle root, int id);  // depth-first search of the whole subtree
@@ -182,7 +189,11 @@ Rect GetWindowRelativeRect(WindowHandle window);
 Point ClientToScreen(WindowHandle window, Point p);
 Point ScreenToClient(WindowHandle window, Point p);
 
-void SetWindowText(WindowHandle window, std::u16string_view text);
+// Sends SetText (lParam: const std::u16string*), whose default processing keeps the text as the window's
+// and invalidates the window so that it repaints it; a control that shows its text in another form
+// handles SetText, lets default processing keep it and derives what it shows. False when the window is
+// gone or the handler answered 0.
+bool SetWindowText(WindowHandle window, std::u16string_view text);
 std::u16string GetWindowText(WindowHandle window);
 
 // A window region clips the window (composition and hit-testing). Coordinates are the window's own.

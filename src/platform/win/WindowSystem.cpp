@@ -49,8 +49,9 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
     parent->children.push_back(handle);
     parent->shownChildrenValid = false;
   } else {
-    data->owner = parentOrOwner;
-    if (WindowData* owner = Find(parentOrOwner)) owner->owned.push_back(handle);
+    // As Win32, only a top-level window owns: a child given as owner stands for its top-level ancestor.
+    data->owner = GetAncestorRoot(parentOrOwner);
+    if (WindowData* owner = Find(data->owner)) owner->owned.push_back(handle);
     topLevels_.push_back(handle);
     TopLevelsChanged();
   }
@@ -240,7 +241,9 @@ bool WindowSystem::IsInSubtree(WindowHandle handle, WindowHandle root) {
 
 void WindowSystem::MarkScreenDirty(WindowHandle handle) {
   Rect area = ScreenRect(handle);
-  for (WindowData* parent = Find(GetParent(handle)); parent != nullptr; parent = Find(parent->parent)) {
+  WindowData* data = Find(handle);
+  for (WindowData* parent = data != nullptr ? Find(data->parent) : nullptr; parent != nullptr;
+       parent = Find(parent->parent)) {
     if (!parent->IsVisible() || parent->destroying) return;
     area = IntersectRect(area, ScreenRect(parent->handle));
   }
@@ -258,12 +261,12 @@ std::vector<WindowHandle> WindowSystem::OwnedWindows(WindowData& data) {
   return owned;
 }
 
-gfx::Surface& WindowSystem::EnsureSurface(WindowData& data) {
+const std::shared_ptr<gfx::Surface>& WindowSystem::EnsureSurface(WindowData& data) {
   const int w = std::max(1, Width(data.rect)), h = std::max(1, Height(data.rect));
   if (!data.surface || data.surface->Width() != w || data.surface->Height() != h) {
-    data.surface = std::make_unique<gfx::Surface>(w, h);
+    data.surface = std::make_shared<gfx::Surface>(w, h);
   }
-  return *data.surface;
+  return data.surface;
 }
 
 void WindowSystem::PaintNow(WindowHandle handle) {

@@ -38,7 +38,9 @@ struct WindowData {
   bool paintQueued = false;  // in the paint queue (see QueuePaint)
   bool destroying = false;
   std::vector<WindowHandle> owned;  // the top-level windows it owns, in creation order
-  std::unique_ptr<gfx::Surface> surface;
+  // Shared with a PaintScope drawing into it, so a resize or destruction during the paint frees nothing
+  // the scope's canvas still uses.
+  std::shared_ptr<gfx::Surface> surface;
   std::optional<PaintInfo> currentPaint;  // while a Paint message is dispatched
 
   bool IsChild() const { return (style & Style::Child) != 0; }
@@ -108,7 +110,7 @@ class WindowSystem {
   // (parents before their children). Returns true if it painted.
   bool PaintPass();
   void PaintNow(WindowHandle handle);
-  gfx::Surface& EnsureSurface(WindowData& data);
+  const std::shared_ptr<gfx::Surface>& EnsureSurface(WindowData& data);
 
  private:
   WindowSystem() = default;

@@ -25,6 +25,10 @@ TEST(LinkMarkupTest, ParsesAnchorsInEitherSpelling) {
       {u"1 < 2 and <b>bold</b>", u"1 < 2 and <b>bold</b>", {}, {}},  // not anchors: shown as they are
       {u"open <a href=\"o\">to the end", u"open to the end", {u"o"}, {u"to the end"}},
       {u"no links at all", u"no links at all", {}, {}},
+      // A quoted value runs to the next quote; a tag that breaks off is shown as text.
+      {u"<a href=\"unclosed <a href=\"2\">two</a>", u"<a href=\"unclosed two", {u"2"}, {u"two"}},
+      {u"<a href=\"x\">one</a><a href=\"y\"></a>two", u"onetwo", {u"x", u"y"}, {u"one", u""}},
+      {u"<a href=bare<a href=2>x", u"x", {u"2"}, {u"x"}},  // a bare value ends at a space or ">"
   };
   for (const Case& c : cases) {
     const ParsedLinkText parsed = ParseLinkMarkup(c.markup);
@@ -35,7 +39,9 @@ TEST(LinkMarkupTest, ParsesAnchorsInEitherSpelling) {
       EXPECT_EQ(link.index, static_cast<int>(i));
       EXPECT_EQ(link.url, c.urls[i]);
       EXPECT_EQ(parsed.text.substr(link.begin, link.end - link.begin), c.shown[i]);
-      EXPECT_EQ(parsed.LinkAt(link.begin), &link);
+      if (link.begin < link.end) {
+        EXPECT_EQ(parsed.LinkAt(link.begin), &link);
+      }
     }
   }
   EXPECT_EQ(ParseLinkMarkup(u"<a href='q' id=\"n\">x</a>").links[0].id, u"n");
@@ -93,11 +99,16 @@ TEST_F(LinkControlTest, IdealHeightGrowsAsTheWidthShrinks) {
   EXPECT_EQ(link.Text(), u"A fairly long sentence with a link in it, long enough to wrap twice.");
 }
 
-TEST_F(LinkControlTest, WindowTextChangesAreParsedAgain) {
+TEST_F(LinkControlTest, WindowTextChangesAreParsedAgainAndRepainted) {
   LinkControl link;
-  link.Create(host, win::Rect{0, 0, 200, 30}, u"<a href=\"old\">old</a>", win::Style::Child, 0, 1);
+  link.Create(host, win::Rect{0, 0, 200, 30}, u"<a href=\"old\">old</a>",
+              win::Style::Child | win::Style::Visible, 0, 1);
+  driver.PumpUntilIdle();
+  ASSERT_FALSE(win::GetUpdateRect(link).has_value());
   win::SetWindowText(link, u"<A HREF=\"new\">new</A> text");
+  EXPECT_EQ(win::GetUpdateRect(link), link.GetClientRect());
   EXPECT_EQ(link.Text(), u"new text");
+  EXPECT_EQ(win::GetWindowText(link), u"<A HREF=\"new\">new</A> text");
   ASSERT_EQ(link.Parsed().links.size(), 1u);
   EXPECT_EQ(link.Parsed().links[0].url, u"new");
 }

@@ -176,8 +176,15 @@ TEST(Messages, DestroyGoesToOwnedWindowsAndChildrenAndTheObjectCanCreateAgain) {
   CreateTopLevel(owner, R(0, 0, 100, 100));
   CreateChild(child, owner, R(0, 0, 10, 10), 1);
   popup.Create(child, R(20, 20, 30, 30), u"", win::Style::Popup | win::Style::Visible);
-  EXPECT_EQ(win::GetOwner(popup), child.Handle());
-  EXPECT_EQ(win::GetParent(popup), nullptr);
+  // As Win32: a child given as owner stands for its top-level window, and GetParent of an owned popup
+  // answers its owner.
+  EXPECT_EQ(win::GetOwner(popup), owner.Handle());
+  EXPECT_EQ(win::GetParent(popup), owner.Handle());
+  EXPECT_EQ(win::GetParent(child), owner.Handle());
+  EXPECT_EQ(win::GetParent(owner), nullptr);
+  EXPECT_TRUE(win::IsChild(owner, child));
+  EXPECT_FALSE(win::IsChild(owner, popup));
+  EXPECT_FALSE(win::IsChild(owner, owner));
   owner.DestroyWindow();
   EXPECT_FALSE(child.IsWindow());
   EXPECT_FALSE(popup.IsWindow());
@@ -185,6 +192,31 @@ TEST(Messages, DestroyGoesToOwnedWindowsAndChildrenAndTheObjectCanCreateAgain) {
   EXPECT_EQ(popup.Count(Msg::Destroy), 1);
   EXPECT_EQ(child.Handle(), nullptr);
   EXPECT_NE(CreateTopLevel(owner, R(0, 0, 10, 10)), nullptr);
+}
+
+TEST(Messages, SetWindowTextSendsSetTextWhoseDefaultKeepsTheTextAndRepaints) {
+  UseVirtualTime();
+  TestWindow window, refusing;
+  std::vector<std::u16string> sent;  // the message's text lives only while it is handled
+  window.onMessage = [&](TestWindow&, const win::Message& m, win::Result&) {
+    if (m.id == Msg::SetText) sent.push_back(*m.PointerAs<const std::u16string>());
+    return false;
+  };
+  CreateTopLevel(window, R(0, 0, 50, 50));
+  win::RunLoop::Get().RunUntilIdle();
+  ASSERT_FALSE(win::GetUpdateRect(window).has_value());
+  EXPECT_TRUE(win::SetWindowText(window, u"new text"));
+  EXPECT_EQ(sent, std::vector<std::u16string>{u"new text"});
+  EXPECT_EQ(win::GetWindowText(window), u"new text");
+  EXPECT_EQ(win::GetUpdateRect(window), R(0, 0, 50, 50));
+
+  // A window that answers SetText itself with 0 keeps its text.
+  refusing.onMessage = [](TestWindow&, const win::Message& m, win::Result& r) {
+    return m.id == Msg::SetText && win::Handled(r, 0);
+  };
+  CreateTopLevel(refusing, R(0, 0, 50, 50));
+  EXPECT_FALSE(win::SetWindowText(refusing, u"refused"));
+  EXPECT_EQ(win::GetWindowText(refusing), u"top");
 }
 
 TEST(Messages, CreateCanBeRefusedAndSizeFollowsCreate) {

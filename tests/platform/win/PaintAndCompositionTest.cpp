@@ -73,6 +73,47 @@ TEST(Paint, RedrawsOnlyTheInvalidPartWithTheInvalidRectangle) {
   EXPECT_EQ(surface->PixelAt(50, 100), kRed);
 }
 
+// Both legal on Win32: the scope's canvas keeps the surface it draws on, so what is drawn after the
+// window was resized or destroyed reaches no freed memory (the sanitizers watch), and a resized window
+// paints again at its new size.
+TEST(Paint, AWindowResizedInsideItsOwnPaintPaintsAgainAtItsNewSize) {
+  UseVirtualTime();
+  TestWindow window;
+  int paints = 0;
+  window.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id != Msg::Paint) return false;
+    win::PaintScope paint(w);
+    paint.Canvas().FillRect(paint.ClientRect(), Argb(kRed));
+    if (++paints == 1) w.MoveWindow(R(0, 0, 120, 90), false);  // grows during its first paint
+    paint.Canvas().FillRect(paint.ClientRect(), Argb(kBlue));
+    return win::Handled(r, 0);
+  };
+  CreateTopLevel(window, R(0, 0, 60, 40));
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(ScreenPixel(10, 10), kBlue);
+  EXPECT_EQ(ScreenPixel(119, 89), kBlue);
+}
+
+TEST(Paint, AParentDestroyedFromItsChildsPaint) {
+  UseVirtualTime();
+  TestWindow parent, child;
+  CreateTopLevel(parent, R(0, 0, 100, 100));
+  child.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+    if (m.id != Msg::Paint) return false;
+    win::PaintScope paint(w);
+    paint.Canvas().FillRect(paint.ClientRect(), Argb(kRed));
+    parent.DestroyWindow();  // the child goes with it
+    paint.Canvas().FillRect(paint.ClientRect(), Argb(kGreen));
+    return win::Handled(r, 0);
+  };
+  CreateChild(child, parent, R(10, 10, 50, 50), 1);
+  win::RunLoop::Get().RunUntilIdle();
+  EXPECT_FALSE(parent.IsWindow());
+  EXPECT_FALSE(child.IsWindow());
+  EXPECT_EQ(ScreenPixel(20, 20), win::Screen::Get().PixelAt({1279, 799})) << "the desktop shows";
+}
+
 TEST(Paint, PaintWaitsUntilThePostedMessagesAreServed) {
   UseVirtualTime();
   TestWindow window;

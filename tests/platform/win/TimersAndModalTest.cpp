@@ -200,6 +200,31 @@ TEST(Modal, NestedLoopsServeTimersPostsAndTasksAndReturnTheirResults) {
   EXPECT_EQ(loop.NestingDepth(), 0);
 }
 
+// The dialog object deleted by a timer of its owner while its loop runs: the loop ends without touching
+// the object (the sanitizers watch) and RunModal returns what EndDialog gave, -1 without it.
+TEST(Modal, ADialogDeletedWhileItsLoopRunsStillReturnsItsResult) {
+  UseVirtualTime();
+  for (const bool endedFirst : {true, false}) {
+    TestWindow owner;
+    CreateTopLevel(owner, R(0, 0, 400, 300));
+    auto dialog = std::make_unique<TestDialog>();
+    owner.onMessage = [&](TestWindow& w, const win::Message& m, win::Result& r) {
+      if (m.id != Msg::Timer) return false;
+      w.KillTimer(1);
+      if (endedFirst) dialog->EndDialog(7);
+      dialog.reset();
+      return win::Handled(r, 0);
+    };
+    owner.SetTimer(1, 50);
+    win::RunLoop::Get().PostIdleTask([] { win::RunLoop::Get().AdvanceBy(100); });
+    TestDialog* running = dialog.get();
+    EXPECT_EQ(running->RunModal(owner), endedFirst ? 7 : -1);
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(win::RunLoop::Get().NestingDepth(), 0);
+  }
+}
+
 TEST(Modal, EndDialogDuringInitDialogNeverShowsIt) {
   UseVirtualTime();
   TestDialog dialog;
