@@ -13,9 +13,8 @@ namespace clicks {
 gfx::Point ReachablePoint(win::WindowHandle window) {
   const gfx::Rect rect = win::GetWindowRect(window);
   auto reaches = [&](gfx::Point p, bool childrenCount) {
-    win::WindowHandle hit = win::Screen::Get().WindowFromPoint(p);
-    while (childrenCount && hit != nullptr && hit != window) hit = win::GetParent(hit);
-    return hit == window;
+    const win::WindowHandle hit = win::Screen::Get().WindowFromPoint(p);
+    return hit == window || (childrenCount && win::IsChild(window, hit));
   };
   const gfx::Point centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
   constexpr int kGrid = 16;
