@@ -25,10 +25,12 @@ class MtpNoticeTest : public ConnectFixture {
     host.Images()["common\\close-pressed.png"] = &closePressed_;
   }
 
-  // The one dialog the connection window owns that is titled "Notice".
+  // The one dialog titled "Notice" (owned, as every popup of a child window, by its top-level window).
   win::WindowHandle Notice() const {
     for (win::WindowHandle top : win::GetTopLevelWindows()) {
-      if (win::GetOwner(top) == window->Handle() && win::GetWindowText(top) == u"Notice") return top;
+      if (win::GetOwner(top) == win::GetAncestorRoot(window->Handle()) &&
+          win::GetWindowText(top) == u"Notice")
+        return top;
     }
     return nullptr;
   }
