@@ -124,6 +124,11 @@ std::vector<gfx::Rect> LayoutSwitchRow(const gfx::Rect& content, const std::vect
 
 bool PlaceCaption(const gfx::Rect& content, int unshiftedLeft, int start, int end, CaptionPlace& place) {
   const UsbGuideMetrics& g = UsbGuideMetrics::Get();
+  // The range comes from the settings: values far beyond any screenshot are held where their scaled
+  // sums cannot overflow (such a caption lands outside the content and is not drawn).
+  constexpr int kFarOut = 1 << 20;
+  start = std::clamp(start, -kFarOut, kFarOut);
+  end = std::clamp(end, -kFarOut, kFarOut);
   place.left = unshiftedLeft + Scaled(start);
   const int right = std::min(unshiftedLeft + Scaled(end) + g.captionReach, content.Right());
   place.widthLimit = right - place.left;

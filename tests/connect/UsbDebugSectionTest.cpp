@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -379,6 +380,9 @@ TEST(UsbDebugLayoutTest, CaptionsStartFromTheirPictureAndStayInTheContent) {
       {-50, 0, 140, false, -50, 160},    // would start left of the window
       {-50, 60, 140, true, 10, 100},     // starts inside it
       {1200, 0, 100, false, 1200, -20},  // no room left
+      {100, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), false, 100 + (1 << 20),
+       1180 - 100 - (1 << 20)},  // settings values far out: no overflow, not drawn
+      {100, std::numeric_limits<int>::min(), 50, false, 100 - (1 << 20), 70 + (1 << 20)},
   };
   for (const auto& c : cases) {
     CaptionPlace place;
