@@ -4,15 +4,19 @@
 #include "module/Module.h"
 #include "panel/DevicePanel.h"
 #include "support/TestAssets.h"
+#include "win/Screen.h"
 
 namespace tarvel::test {
 
 void PermissionFixture::SetUp() {
-  UseRepositorySettings();
+  UseRepositorySettings(language);
   UseBuiltTheme();
+  const win::Rect frameRect = FrameRect();
+  win::Screen::Get().SetSize(gfx::Size{frameRect.width + 160, frameRect.height + 80});
   HostFixture::SetUp();
-  host.ShowWindow(5, frame.Handle(), HostRect{0, 0, kFrameRect.width, kFrameRect.height});
-  host.ChangeSize(kFrameRect.width, kFrameRect.height);
+  host.SetDpiScale(scale_);
+  host.ShowWindow(5, frame.Handle(), HostRect{0, 0, frameRect.width, frameRect.height});
+  host.ChangeSize(frameRect.width, frameRect.height);
   Pump();
 }
 

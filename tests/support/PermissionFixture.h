@@ -20,10 +20,14 @@ namespace tarvel::test {
 
 class PermissionFixture : public HostFixture {
  protected:
-  static constexpr win::Rect kFrameRect{0, 0, 1120, 720};
-
-  PermissionFixture() : HostFixture(kFrameRect) {}
+  // The host's frame at the DPI factor the host answers; the screen is made large enough for it.
+  explicit PermissionFixture(float scale = 1.0f)
+      : HostFixture(win::Rect{0, 0, static_cast<int>(1120 * scale), static_cast<int>(720 * scale)}),
+        scale_(scale) {}
   void SetUp() override;
+
+  // The catalogue the module translates with; set before SetUp.
+  const char* language = "en";
 
   // Binds a phone with this identifier and reports it connected (status 23); the sent records are
   // cleared before the status, so the transcript starts with the first check.
@@ -44,6 +48,7 @@ class PermissionFixture : public HostFixture {
   void ClickLink(win::WindowHandle link);
 
  private:
+  float scale_;
   std::vector<std::unique_ptr<HostDeviceInfo>> devices_;
   int nextKeyIndex_ = 0;
 };
