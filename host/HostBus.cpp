@@ -202,6 +202,10 @@ void HostBus::Learn(const CommandRequest& r) {
     const auto key = static_cast<win::WindowHandle>(r.pointer);
     std::erase_if(deviceKeys_, [key](const auto& entry) { return entry.second == key; });
     connectWindows_.erase(key);
+  } else if ((Is(r, command::kRequestAppPermissionAccess) ||
+              Is(r, command::kUpdateAppPermissionAccessStatus)) &&
+             r.wideText != nullptr && r.text != nullptr) {
+    permissionAsks_[r.wideText] = {Is(r, command::kUpdateAppPermissionAccessStatus), r.text};
   } else if (Is(r, command::kStartScan) && r.pointer != nullptr) {
     FeatureSectionTable table;
     std::memcpy(&table, r.pointer, sizeof table);
@@ -211,6 +215,11 @@ void HostBus::Learn(const CommandRequest& r) {
       items.push_back({s.id, s.parentId, s.icon, WideOrEmpty(s.label)});
     }
   }
+}
+
+const HostBus::PermissionAsk* HostBus::LastPermissionAsk(const std::u16string& deviceId) const {
+  const auto it = permissionAsks_.find(deviceId);
+  return it != permissionAsks_.end() ? &it->second : nullptr;
 }
 
 win::WindowHandle HostBus::DeviceKeyOf(const std::u16string& deviceId) const {

@@ -66,6 +66,15 @@ class HostBus {
   void SendPlain(const char* name);
   void PermissionReply(bool statusReply, const std::u16string& deviceId, const std::string& json);
   void LoadCheck(const std::u16string& deviceId, int code, const std::string& replyName);
+  // What the module last asked a phone's app about its permissions: the command it used (status:
+  // "..._UPDATE_APP_PERMISSION_ACCESS_STATUS") and the request text. Null when it asked nothing.
+  struct PermissionAsk {
+    bool status = false;
+    std::string text;
+  };
+  const PermissionAsk* LastPermissionAsk(const std::u16string& deviceId) const;
+  // An address the module asked the desktop to open (scenarios record it instead of opening it).
+  void OpenedUrl(const std::string& url);
 
   // --- What the host learnt from the module ---
   win::WindowHandle DeviceKeyOf(const std::u16string& deviceId) const;
@@ -108,6 +117,7 @@ class HostBus {
   std::map<std::u16string, win::WindowHandle> deviceKeys_;
   std::map<win::WindowHandle, win::WindowHandle> connectWindows_;
   std::map<win::WindowHandle, std::vector<SectionItem>> sections_;
+  std::map<std::u16string, PermissionAsk> permissionAsks_;
   win::WindowHandle panel_ = nullptr;
   std::function<void(const CommandRequest&)> listener_;
   int step_ = 0;

@@ -94,6 +94,13 @@ void HostBus::PermissionReply(bool statusReply, const std::u16string& deviceId, 
   Deliver(r, line);
 }
 
+void HostBus::OpenedUrl(const std::string& url) {
+  TranscriptLine line;
+  Stamp(line, "desktop", "OPEN_URL");
+  line.Add("url", std::string_view(url));
+  transcript_.Write(line);
+}
+
 void HostBus::LoadCheck(const std::u16string& deviceId, int code, const std::string& replyName) {
   CommandRequest r{};
   r.name = command::kDoCheckTypePermissionForLoad;

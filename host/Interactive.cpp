@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "PhoneApp.h"
 #include "RunOutput.h"
 #include "module/Commands.h"
 #include "win/RunLoop.h"
@@ -50,13 +51,14 @@ class InteractiveHost {
   void WifiCode() { session_.Bus().PressWifiButton(u"192.168.1.20", 5000 + phones_); }
   void WifiConnected() { session_.Bus().SendPlain(command::kWifiConnected); }
 
+  // The phone app grants what the module last asked it, and answers on the same command.
   void GrantPermissions() {
     if (current_.empty()) return Say("plug a phone first (P)");
-    session_.Bus().PermissionReply(
-        false, current_,
-        R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,)"
-        R"("ReadContact":1,"WriteContact":1,"GetAccount":1,"ReadCallLog":1,)"
-        R"("WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})");
+    const HostBus::PermissionAsk* ask = session_.Bus().LastPermissionAsk(current_);
+    if (ask == nullptr) return Say("the module has not asked this phone's app yet (connect it with N)");
+    const std::optional<std::string> answer = GrantingAnswer(ask->text);
+    if (!answer) return Say("cannot answer the module's request " + ask->text);
+    session_.Bus().PermissionReply(ask->status, current_, *answer);
   }
 
   void Screenshot() {

@@ -83,8 +83,15 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   if (!session.Start(registerModule, &error)) {
     return Fail(error + "; partial output in " + output.MarkFailed().string());
   }
+  // A scenario opens no browser: the addresses the module opens go into the transcript instead.
+  ZEVUtilityApp::SetUrlOpener([&session](const std::string& url) {
+    session.Bus().OpenedUrl(url);
+    return true;
+  });
   ScenarioRunner runner(scenario, session, output, transcript);
-  if (!runner.Run()) {
+  const bool played = runner.Run();
+  ZEVUtilityApp::SetUrlOpener({});
+  if (!played) {
     const fs::path failed = output.MarkFailed();
     return Fail(runner.Error() + "\ntarvel-host: the run failed; its partial output is in " +
                 failed.string());

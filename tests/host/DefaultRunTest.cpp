@@ -167,16 +167,15 @@ TEST(HostRun, ScaleAndLanguage) {
   EXPECT_EQ(transcript.find(R"("label":"Home")"), std::string::npos);
 }
 
-// Every bundled scenario plays to its end, modal dialogs included (the Wi-Fi scenario photographs and
-// closes its dialog from inside the dialog's loop).
-TEST(BundledScenarios, EachPlaysToTheEnd) {
-  const struct {
-    const char* name;
-    int screenshots;
-  } cases[] = {{"usb", 6},  {"driver", 6},     {"failed", 6},          {"two-phones", 8},
-               {"wifi", 7}, {"mtp-notice", 5}, {"permission-guide", 4}};
-  const fs::path work = TempFolder("bundled");
-  for (const auto& c : cases) {
+struct BundledCase {
+  const char* name;
+  int screenshots;
+};
+
+// Plays each bundled scenario into a folder of `work`: it ends well (its expect steps held) and
+// writes its screenshots and the contact sheet.
+void PlayBundled(const fs::path& work, std::initializer_list<BundledCase> cases) {
+  for (const BundledCase& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path out = work / c.name;
     const ProcessResult r = RunHost(
@@ -188,6 +187,19 @@ TEST(BundledScenarios, EachPlaysToTheEnd) {
     for (const auto& entry : fs::directory_iterator(out)) pngs += entry.path().extension() == ".png";
     EXPECT_EQ(pngs, c.screenshots + 1);  // and the contact sheet
   }
+}
+
+// Every bundled scenario plays to its end, modal dialogs included (the Wi-Fi scenario photographs and
+// closes its dialog from inside the dialog's loop).
+TEST(BundledScenarios, EachPlaysToTheEnd) {
+  const fs::path work = TempFolder("bundled");
+  PlayBundled(work, {{"usb", 6},
+                     {"driver", 6},
+                     {"failed", 6},
+                     {"two-phones", 8},
+                     {"wifi", 7},
+                     {"mtp-notice", 5},
+                     {"permission-guide", 4}});
   // The Wi-Fi code reached the open dialog: the host's record was sent by the step after the click,
   // and the dialog's Close button (a step inside its loop) ended it.
   const std::string wifi = ReadText(work / "wifi" / "transcript.jsonl");
@@ -196,6 +208,21 @@ TEST(BundledScenarios, EachPlaysToTheEnd) {
           R"("step":5,"from":"host","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON","address":"192.168.1.20","number":5012)"),
       std::string::npos);
   EXPECT_NE(wifi.find(R"("step":2,"from":"module","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON")"),
+            std::string::npos);
+}
+
+// The permission scenarios: their expect steps check every record their captions claim, and the
+// privacy link's address reaches the transcript instead of a browser.
+TEST(BundledScenarios, PermissionScenariosPlayToTheEnd) {
+  const fs::path work = TempFolder("bundled-permissions");
+  PlayBundled(work, {{"permissions-granted", 1},
+                     {"permissions-one-by-one", 3},
+                     {"permissions-account", 2},
+                     {"permissions-ok-in-flight", 3},
+                     {"permissions-links", 3},
+                     {"permissions-load", 1}});
+  const std::string links = ReadText(work / "permissions-links" / "transcript.jsonl");
+  EXPECT_NE(links.find(R"("from":"desktop","name":"OPEN_URL","url":"https://example.com/privacy")"),
             std::string::npos);
 }
 

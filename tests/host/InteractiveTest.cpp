@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -62,47 +63,94 @@ class Background {
   int status_ = 0;
 };
 
+// The host in its X11 window on a private Xvfb display, with its window's id and size.
+class InteractiveHost {
+ public:
+  bool Start() {
+    work_ = TempFolder("interactive");
+    const int displayNumber = 90 + static_cast<int>(getpid() % 400);
+    display_ = ":" + std::to_string(displayNumber);
+    xvfb_ = std::make_unique<Background>(
+        Spawn("Xvfb " + display_ + " -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1"));
+    if (!WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(displayNumber)); }, 10s))
+      return false;
+    out_ = work_ / "out";
+    host_ = std::make_unique<Background>(Spawn("env DISPLAY=" + display_ + " '" + HostProgram().string() +
+                                               "' --interactive --out '" + out_.string() + "' >'" +
+                                               (work_ / "stdout.txt").string() + "' 2>'" +
+                                               (work_ / "stderr.txt").string() + "'"));
+    std::smatch match;
+    const std::regex ready(R"(X11 window (0x[0-9a-f]+) \((\d+) x (\d+)\))");
+    std::string stdoutText;
+    if (!WaitFor(
+            [&] {
+              stdoutText = ReadText(work_ / "stdout.txt");
+              return std::regex_search(stdoutText, match, ready);
+            },
+            30s)) {
+      return false;
+    }
+    window_ = match[1];
+    width_ = std::stoi(match[2]);
+    return WaitFor([&] { return Transcript().find("LIBTARVEL_COMMAND_SHOW_WINDOW") != std::string::npos; },
+                   10s);
+  }
+  int Xdotool(const std::string& arguments) const {
+    return std::system(("env DISPLAY=" + display_ + " xdotool " + arguments).c_str());
+  }
+  int Key(const std::string& key) const { return Xdotool("key --window " + window_ + " " + key); }
+  std::string Transcript() const { return ReadText(out_ / "transcript.jsonl"); }
+  bool TranscriptHas(const std::string& text) const {
+    return WaitFor([&] { return Transcript().find(text) != std::string::npos; }, 10s);
+  }
+  std::string Errors() const { return ReadText(work_ / "stderr.txt"); }
+  const std::string& Window() const { return window_; }
+  int Width() const { return width_; }
+  bool Ended() { return host_->Ended(10s); }
+
+ private:
+  fs::path work_;
+  fs::path out_;
+  std::string display_;
+  std::string window_;
+  int width_ = 0;
+  std::unique_ptr<Background> xvfb_;
+  std::unique_ptr<Background> host_;
+};
+
 TEST(Interactive, ClickingTheWifiButtonReachesTheModule) {
   if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
-  const fs::path work = TempFolder("interactive");
-  const int displayNumber = 90 + static_cast<int>(getpid() % 400);
-  const std::string display = ":" + std::to_string(displayNumber);
-  Background xvfb(Spawn("Xvfb " + display + " -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1"));
-  ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(displayNumber)); }, 10s));
-
-  const fs::path out = work / "out";
-  Background host(Spawn("env DISPLAY=" + display + " '" + HostProgram().string() + "' --interactive --out '" +
-                        out.string() + "' >'" + (work / "stdout.txt").string() + "' 2>'" +
-                        (work / "stderr.txt").string() + "'"));
-  std::smatch match;
-  const std::regex ready(R"(X11 window (0x[0-9a-f]+) \((\d+) x (\d+)\))");
-  std::string stdoutText;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        stdoutText = ReadText(work / "stdout.txt");
-        return std::regex_search(stdoutText, match, ready);
-      },
-      30s))
-      << ReadText(work / "stderr.txt");
-  const std::string window = match[1];
-  const int width = std::stoi(match[2]);
-
+  InteractiveHost host;
+  ASSERT_TRUE(host.Start()) << host.Errors();
   // The Wi-Fi button sits at the right end of the device bar, under the host's 40-pixel title band.
-  const std::string click = "env DISPLAY=" + display + " xdotool mousemove --window " + window + " " +
-                            std::to_string(width - 40) + " 70 click 1";
-  const std::string transcript = (out / "transcript.jsonl").string();
-  const auto pressed = [&] {
-    return ReadText(transcript).find(R"("from":"module","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON")") !=
-           std::string::npos;
-  };
-  ASSERT_TRUE(WaitFor(
-      [&] { return ReadText(transcript).find("LIBTARVEL_COMMAND_SHOW_WINDOW") != std::string::npos; }, 10s));
-  ASSERT_EQ(std::system(click.c_str()), 0);
-  EXPECT_TRUE(WaitFor(pressed, 10s)) << ReadText(transcript);
-
+  ASSERT_EQ(host.Xdotool("mousemove --window " + host.Window() + " " + std::to_string(host.Width() - 40) +
+                         " 70 click 1"),
+            0);
+  EXPECT_TRUE(host.TranscriptHas(R"("from":"module","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON")"))
+      << host.Transcript();
   // Q ends the dialog and the host.
-  std::system(("env DISPLAY=" + display + " xdotool key --window " + window + " q").c_str());
-  EXPECT_TRUE(host.Ended(10s));
+  host.Key("q");
+  EXPECT_TRUE(host.Ended());
+}
+
+// G answers what the module last asked the phone app, through the module's reply command.
+TEST(Interactive, GGrantsWhatTheModuleAskedTheApp) {
+  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  InteractiveHost host;
+  ASSERT_TRUE(host.Start()) << host.Errors();
+  host.Key("p");
+  for (int status = 0; status < 6; ++status) host.Key("n");  // up to status 23: connected
+  ASSERT_TRUE(
+      host.TranscriptHas(R"("from":"module","name":"LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS")"))
+      << host.Transcript();
+  host.Key("g");
+  EXPECT_TRUE(host.TranscriptHas(R"("from":"host","name":"LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS")"))
+      << host.Transcript();
+  EXPECT_TRUE(host.TranscriptHas(
+      R"("name":"LIBTARVEL_COMMAND_DO_QUERY_TYPE_COUNT_AND_SIZE","json":"[5,6,7,4,1,2,3]")"))
+      << host.Transcript();
+  host.Key("q");
+  EXPECT_TRUE(host.Ended());
 }
 
 }  // namespace
