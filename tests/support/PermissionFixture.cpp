@@ -14,6 +14,7 @@ void PermissionFixture::SetUp() {
   const win::Rect frameRect = FrameRect();
   win::Screen::Get().SetSize(gfx::Size{frameRect.width + 160, frameRect.height + 80});
   HostFixture::SetUp();
+  host.AcceptName("LOAD_REPLY");  // the reply command the load checks name
   host.SetDpiScale(scale_);
   host.ShowWindow(5, frame.Handle(), HostRect{0, 0, frameRect.width, frameRect.height});
   host.ChangeSize(frameRect.width, frameRect.height);

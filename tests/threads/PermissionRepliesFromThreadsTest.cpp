@@ -89,5 +89,46 @@ TEST_F(PermissionRepliesFromThreadsTest, RepliesForTwoPhonesFromEightThreadsAreA
   }
 }
 
+// Load checks from many threads: each installs its callback and sends its check on the window thread.
+TEST_F(PermissionRepliesFromThreadsTest, LoadChecksFromEightThreadsAreAllSentFromTheWindowThread) {
+  const std::u16string phones[2] = {u"PHONE-A", u"PHONE-B"};
+  for (const std::u16string& phone : phones) Connect(phone);
+  host.ClearSent();
+  const std::thread::id windowThread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::set<std::thread::id> sendingThreads;
+  host.OnSend(command::kRequestAppPermissionAccess, [&](CommandRequest&) {
+    std::lock_guard lock(mutex);
+    sendingThreads.insert(std::this_thread::get_id());
+  });
+
+  constexpr int kChecksPerThread = 8;
+  std::atomic<int> running{kThreads};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kChecksPerThread; ++i) {
+        const std::u16string& phone = phones[(t + i) % 2];
+        CommandRequest r = FakeHost::NewRequest(command::kDoCheckTypePermissionForLoad);
+        r.text = "LOAD_REPLY";
+        r.wideText = phone.c_str();
+        r.integer = 5;
+        host.Deliver(r);
+      }
+      running.fetch_sub(1);
+    });
+  }
+  while (running.load() > 0) Pump();
+  for (std::thread& thread : threads) thread.join();
+  Pump();
+
+  EXPECT_THAT(sendingThreads, ::testing::ElementsAre(windowThread));
+  EXPECT_EQ(host.CountSent(command::kRequestAppPermissionAccess),
+            static_cast<std::size_t>(kThreads * kChecksPerThread));
+  // The latest callback answers the host once the contacts are granted.
+  Reply(phones[0], R"({"method":"check","result":{"ReadContact":1,"WriteContact":1,"GetAccount":1}})");
+  EXPECT_EQ(host.CountSent("LOAD_REPLY"), 1u);
+}
+
 }  // namespace
 }  // namespace tarvel::test
