@@ -56,10 +56,20 @@ stage_check() {
   fi
 }
 
+# CPU seconds of the stage's finished children (user and system), from the shell's `times`.
+stage_cpu_seconds() {
+  times | tail -1 | awk '{
+    total = 0
+    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+    printf "%d", total
+  }'
+}
+
 stage_end() {
   local seconds=$(($(date +%s) - stage_started))
   local line="stage $stage_name: $stage_passed passed, $stage_failed failed (${seconds} s)"
   echo "$line"
+  echo "  ($(stage_cpu_seconds) s of CPU time since the script started)"
   if [ -n "${TARVEL_STAGE_SUMMARY:-}" ]; then
     printf '%s %s %s %s\n' "$stage_name" "$stage_passed" "$stage_failed" "$seconds" >>"$TARVEL_STAGE_SUMMARY"
   fi
