@@ -42,11 +42,14 @@ void ConnectWindow::PaintFrame(gfx::Canvas& canvas) {
 
   switch (section_) {
     case Home: PaintHome(canvas); break;
-    case DeviceManager:
-      // Lines one scaled pixel wide: the top edge again, and the left column's right edge.
-      canvas.FillRect(gfx::Rect{0, 0, client.width, m.one}, kFrameLine);
-      canvas.FillRect(gfx::Rect{m.leftColumn, 0, m.one, client.height - m.one}, kFrameLine);
+    case DeviceManager: {
+      // A pen one scaled pixel wide (one pixel below scale 1): the top edge again, and the left column's
+      // right edge.
+      const gfx::Pen line{kFrameLine, static_cast<double>(m.one)};
+      canvas.DrawLine(gfx::Point{0, 0}, gfx::Point{client.width, 0}, line);
+      canvas.DrawLine(gfx::Point{m.leftColumn, 0}, gfx::Point{m.leftColumn, client.height - m.one}, line);
       break;
+    }
     default:
       PaintStepHeader(canvas);
       PaintSectionContent(canvas);

@@ -103,9 +103,9 @@ void ToolButton::Paint() {
 
 void ToolButton::PaintContent(gfx::Canvas& canvas, gfx::Size size) {
   canvas.FillRect(gfx::Rect::FromSize(size), fillColour);
-  const int penWidth = static_cast<int>(scale);
-  if (penWidth > 0)
-    canvas.FrameRect(gfx::Rect::FromSize(size), gfx::Pen{borderColour, static_cast<double>(penWidth)});
+  // Below scale 1 the width is 0, which draws one pixel wide.
+  canvas.FrameRect(gfx::Rect::FromSize(size),
+                   gfx::Pen{borderColour, static_cast<double>(static_cast<int>(scale))});
 
   view::Utils::DrawImage(canvas, picture, pictureRect.Offset(pressOffset));
   if (badgeImage != nullptr) {

@@ -72,5 +72,18 @@ TEST_F(StepHeaderScreenTest, AStepLitLaterIsLitFromTopToBottom) {
   }
 }
 
+// Below scale 1 one scaled pixel is 0: the device manager's separator is drawn one pixel wide all the
+// same.
+TEST_F(StepHeaderScreenTest, BelowScaleOneTheManagerSeparatorShows) {
+  g_dpiScale = 0.75f;
+  CreateWindow();
+  Status(23);
+  Pump();
+  ASSERT_EQ(window->Section(), DeviceManager);
+  const win::Rect screen = win::GetWindowRect(window->Handle());
+  EXPECT_EQ(driver.PixelAt(gfx::Point{screen.x + 180, screen.y + 300}), 0xFFABABABu);
+  EXPECT_EQ(driver.PixelAt(gfx::Point{screen.x + 181, screen.y + 300}), 0xFFFFFFFFu);
+}
+
 }  // namespace
 }  // namespace tarvel::test

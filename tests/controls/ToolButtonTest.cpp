@@ -44,8 +44,9 @@ class ToolButtonTest : public ::testing::Test {
     parent.Create(nullptr, win::Rect{0, 0, 600, 300}, u"", win::Style::Popup | win::Style::Visible);
   }
 
-  void Make(std::u16string title, std::u16string subtitle) {
+  void Make(std::u16string title, std::u16string subtitle, float scale = 1.0f) {
     button = std::make_unique<ToolButton>(&picture, std::move(title), std::move(subtitle));
+    button->scale = scale;
     button->titleFont = &titleFont;
     button->subtitleFont = &subtitleFont;
     button->borderColour = button->normalBorderColour = gfx::Colour::FromGdi(0xCDCFC3);
@@ -140,6 +141,16 @@ TEST_F(ToolButtonTest, HoverFramesAndLeaveRestores) {
   screen.MouseUp({r.x - 20, r.y - 20});
   Pump();
   EXPECT_TRUE(parent.commands.empty());
+}
+
+// Below scale 1 the frame's pen width is 0, which draws one pixel wide.
+TEST_F(ToolButtonTest, TheFrameStaysBelowScaleOne) {
+  Make(u"Restore", u"Restore data", 0.75f);
+  const win::Rect r = win::GetWindowRect(button->Handle());
+  win::Screen& screen = win::Screen::Get();
+  EXPECT_EQ(screen.PixelAt({r.x, r.y + r.height / 2}), 0xFFC3CFCDu);
+  EXPECT_EQ(screen.PixelAt({r.Right() - 1, r.y + r.height / 2}), 0xFFC3CFCDu);
+  EXPECT_EQ(screen.PixelAt({r.x + 1, r.y + r.height / 2}), 0xFFFFFFFFu);
 }
 
 TEST_F(ToolButtonTest, TooltipShowsTheSubtitle) {

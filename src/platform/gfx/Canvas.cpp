@@ -27,6 +27,9 @@ double StrokeOffset(double width) {
 
 int PenPixels(const Pen& pen) { return std::max(1, static_cast<int>(std::lround(pen.width))); }
 
+// As GDI draws a pen of width 0 (or less) one pixel wide, so does the canvas.
+double StrokeWidth(const Pen& pen) { return pen.width > 0 ? pen.width : 1.0; }
+
 }  // namespace
 
 Canvas::Canvas(Surface& target) : Canvas(target, Point{}, std::nullopt) {}
@@ -107,7 +110,7 @@ void Canvas::FillRect(const Rect& rect, Colour colour) {
 void Canvas::FrameRect(const Rect& rect, const Pen& pen) {
   if (rect.IsEmpty()) return;
   // The band between the rectangle and the rectangle inset by the pen width.
-  const double width = std::max(0.0, pen.width);
+  const double width = StrokeWidth(pen);
   cairo_save(cr_);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
   SetSource(cr_, pen.colour);
@@ -144,7 +147,7 @@ void Canvas::DrawLine(Point from, Point to, const Pen& pen) {
 }
 
 void Canvas::DrawLine(double x1, double y1, double x2, double y2, const Pen& pen) {
-  const double offset = StrokeOffset(pen.width);
+  const double offset = StrokeOffset(StrokeWidth(pen));
   cairo_move_to(cr_, x1 + offset, y1 + offset);
   cairo_line_to(cr_, x2 + offset, y2 + offset);
   Stroke(pen);
@@ -157,8 +160,9 @@ void Canvas::FillRoundRect(const Rect& rect, double radius, Colour colour) {
 void Canvas::DrawRoundRect(const Rect& rect, double radius, const Pen& pen) {
   if (rect.IsEmpty()) return;
   // The outline lies inside the rectangle: its centre line runs half a pen width in.
-  const double half = pen.width / 2;
-  ApplyPath(Path::RoundRect(rect.x + half, rect.y + half, rect.width - pen.width, rect.height - pen.width,
+  const double width = StrokeWidth(pen);
+  const double half = width / 2;
+  ApplyPath(Path::RoundRect(rect.x + half, rect.y + half, rect.width - width, rect.height - width,
                             radius - half, radius - half));
   Stroke(pen);
 }
@@ -167,10 +171,9 @@ void Canvas::FillEllipse(const Rect& box, Colour colour) { FillPath(Path().AddEl
 
 void Canvas::DrawEllipse(const Rect& box, const Pen& pen) {
   if (box.IsEmpty()) return;
-  const double half = pen.width / 2;
-  ApplyPath(Path()
-                .AddArc(box.x + half, box.y + half, box.width - pen.width, box.height - pen.width, 0, 360)
-                .Close());
+  const double width = StrokeWidth(pen);
+  const double half = width / 2;
+  ApplyPath(Path().AddArc(box.x + half, box.y + half, box.width - width, box.height - width, 0, 360).Close());
   Stroke(pen);
 }
 
@@ -183,7 +186,7 @@ void Canvas::FillPath(const Path& path, Colour colour) {
 
 void Canvas::DrawPath(const Path& path, const Pen& pen) {
   if (path.IsEmpty()) return;
-  const double offset = StrokeOffset(pen.width);
+  const double offset = StrokeOffset(StrokeWidth(pen));
   cairo_save(cr_);
   cairo_translate(cr_, offset, offset);
   ApplyPath(path);
@@ -237,7 +240,7 @@ void Canvas::ApplyPath(const Path& path) {
 
 void Canvas::Stroke(const Pen& pen) {
   SetSource(cr_, pen.colour);
-  cairo_set_line_width(cr_, std::max(0.0, pen.width));
+  cairo_set_line_width(cr_, StrokeWidth(pen));
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
   cairo_stroke(cr_);

@@ -19,7 +19,8 @@ namespace gfx {
 
 class StyledTextLayout;
 
-// A pen for outlines: a solid colour and a width in pixels.
+// A pen for outlines: a solid colour and a width in pixels. A width of 0 (or less) draws one pixel wide,
+// as a GDI pen does.
 struct Pen {
   Colour colour;
   double width = 1;
