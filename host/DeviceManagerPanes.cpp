@@ -175,9 +175,18 @@ void DeviceManagerPanes::OnModuleCommand(const CommandRequest& r) {
       panes->column->ShowWindow(true);
       panes->manager->ShowWindow(true);
     }
+  } else if (Is(r, command::kDeviceDisconnect)) {
+    // The phone is no longer managed: the manager goes, the section column stays.
+    if (Panes* panes = PanesOf(r.window)) panes->manager->ShowWindow(false);
   } else if (Is(r, command::kRemoveDevice) && r.integer == 0 && r.data != nullptr) {
-    panes_.erase(static_cast<win::WindowHandle>(r.data));
+    // The connection window may stay (the last entry, kept as "No Device") and take the next phone: its
+    // panes stay with it, and go only with the window.
+    if (Panes* panes = PanesOf(static_cast<win::WindowHandle>(r.data))) {
+      panes->manager->ShowWindow(false);
+      panes->manager->SetName({});
+    }
   }
+  std::erase_if(panes_, [](const auto& entry) { return !win::IsWindow(entry.first); });
 }
 
 }  // namespace tarvel::host

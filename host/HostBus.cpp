@@ -11,6 +11,7 @@
 #include "module/Commands.h"
 #include "module/HostString.h"
 #include "win/RunLoop.h"
+#include "win/Window.h"
 
 const char16_t* wxGetTranslation(const char* text, const char* domain);
 
@@ -201,7 +202,9 @@ void HostBus::Learn(const CommandRequest& r) {
   } else if (Is(r, command::kRemoveDevice) && r.integer == 0 && r.pointer != nullptr) {
     const auto key = static_cast<win::WindowHandle>(r.pointer);
     std::erase_if(deviceKeys_, [key](const auto& entry) { return entry.second == key; });
-    connectWindows_.erase(key);
+    // The entry's connection window stays known while it exists: the last entry is kept as "No Device"
+    // and takes the next phone.
+    std::erase_if(connectWindows_, [](const auto& entry) { return !win::IsWindow(entry.second); });
   } else if ((Is(r, command::kRequestAppPermissionAccess) ||
               Is(r, command::kUpdateAppPermissionAccessStatus)) &&
              r.wideText != nullptr && r.text != nullptr) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HostProcess.h"
+#include "gfx/Bitmap.h"
 
 namespace tarvel::test {
 namespace {
@@ -134,6 +135,36 @@ TEST(HostOutput, AnEmptyFolderTakesTheOutput) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::exists(fs::path(pattern) / "01-first.png"));
   EXPECT_TRUE(fs::exists(fs::path(pattern) / "transcript.jsonl"));
+}
+
+// As a real host: the device manager goes when the phone falls back to an earlier section, and the
+// entry kept as "No Device" keeps its section column for the next phone bound into it.
+TEST(HostPanes, FollowADisconnectAndTheKeptEntry) {
+  const fs::path work = TempFolder("panes");
+  WriteText(work / "s.json",
+            R"({"devices": {"p": {"id": "SER1", "name": "Pixel"}, "q": {"id": "SER2", "name": "Galaxy"}},
+    "steps": [{"do": "bind", "device": "p"}, {"do": "status", "device": "p", "code": 23},
+              {"do": "screenshot", "name": "managed"},
+              {"do": "status", "device": "p", "code": 3},
+              {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_DEVICE_DISCONNECT"}]},
+              {"do": "screenshot", "name": "fell-back"},
+              {"do": "click", "device": "p", "at": [-25, 14]}, {"do": "bind", "device": "q"},
+              {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_REMOVE_DEVICE", "asking": false},
+                                           {"name": "LIBTARVEL_COMMAND_BINGING_DEVICE", "deviceId": "SER2"}]},
+              {"do": "screenshot", "name": "bound-again"}]})");
+  const ProcessResult r =
+      RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "out").string()}, work);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto shot = [&](const char* name) { return gfx::Bitmap::FromFile((work / "out" / name).string()); };
+  const auto managed = shot("01-managed.png"), fellBack = shot("02-fell-back.png"),
+             boundAgain = shot("03-bound-again.png");
+  ASSERT_TRUE(managed && fellBack && boundAgain);
+  // The manager's "Books" card (frame pixels), then the white between the connecting row and the bar.
+  EXPECT_NE(managed->PixelAt(515, 430), 0xFFFFFFFFu);
+  EXPECT_EQ(fellBack->PixelAt(515, 430), 0xFFFFFFFFu);
+  // The column with its "Home" row highlighted, not an empty white column.
+  EXPECT_NE(boundAgain->PixelAt(150, 132), 0xFFFFFFFFu);
+  EXPECT_NE(boundAgain->PixelAt(10, 300), 0xFFFFFFFFu);
 }
 
 }  // namespace
