@@ -39,6 +39,13 @@ std::optional<ReplyTask> ReadReply(DevicePanel& panel, const CommandRequest& rec
   return task;
 }
 
+// The connection window of a device, looked up when a posted task runs. The panel may have ended
+// since the task was posted (the host's window teardown ends it): then there is none.
+ConnectWindow* ConnectionWindowNow(const DevicePanel* postedFor, const std::u16string& deviceId) {
+  if (g_devicePanel == nullptr || g_devicePanel != postedFor) return nullptr;
+  return g_devicePanel->ConnectionWindowOf(deviceId);
+}
+
 void PostReply(ReplyTask task, void (*apply)(const ReplyTask&)) {
   auto owned = std::make_shared<const ReplyTask>(std::move(task));
   Post([owned, apply] { apply(*owned); });
@@ -124,7 +131,7 @@ void CheckTypePermissionForLoad(DevicePanel& panel, const CommandRequest& record
   const auto loadCode = static_cast<std::int32_t>(record.integer);
   DevicePanel* const panelPointer = &panel;
   Post([panelPointer, deviceId = std::move(deviceId), replyName = std::move(replyName), loadCode] {
-    ConnectWindow* window = panelPointer->ConnectionWindowOf(deviceId);
+    ConnectWindow* window = ConnectionWindowNow(panelPointer, deviceId);
     if (window == nullptr) return;
     const PermissionType group = GroupOfLoadCode(loadCode);
     AppPermissionWindow& permissions = window->Permission().Window();
@@ -156,7 +163,7 @@ void StartPermissionCheck(ConnectWindow& window, const std::u16string& deviceId)
 // --- Tasks ---
 
 void ApplyCheckReply(const ReplyTask& task) {
-  ConnectWindow* window = task.panel->ConnectionWindowOf(task.deviceId);
+  ConnectWindow* window = ConnectionWindowNow(task.panel, task.deviceId);
   if (window == nullptr) return;
   PermissionDialog& dialog = window->Permission();
   AppPermissionWindow& w = dialog.Window();
@@ -194,7 +201,7 @@ void ApplyCheckReply(const ReplyTask& task) {
 }
 
 void ApplyRequestReply(const ReplyTask& task) {
-  ConnectWindow* window = task.panel->ConnectionWindowOf(task.deviceId);
+  ConnectWindow* window = ConnectionWindowNow(task.panel, task.deviceId);
   if (window == nullptr) return;
   PermissionDialog& dialog = window->Permission();
   AppPermissionWindow& w = dialog.Window();
@@ -215,7 +222,7 @@ void ApplyRequestReply(const ReplyTask& task) {
 }
 
 void ApplyStatusReply(const ReplyTask& task) {
-  ConnectWindow* window = task.panel->ConnectionWindowOf(task.deviceId);
+  ConnectWindow* window = ConnectionWindowNow(task.panel, task.deviceId);
   if (window == nullptr || !window->Permission().Dialog().IsShown()) return;
   AppPermissionWindow& w = window->Permission().Window();
   ForEachGroup(task.reply, [&](PermissionType group, const GroupStates& states) {

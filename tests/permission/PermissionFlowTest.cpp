@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "module/Commands.h"
+#include "module/Module.h"
 #include "permission/GuideWindow.h"
 #include "support/PermissionFixture.h"
 #include "win/Window.h"
@@ -330,6 +331,35 @@ TEST_F(PermissionFlowTest, MalformedRepliesChangeNothing) {
   EXPECT_THAT(Permissions(kPhone).PendingTypes(), ElementsAre(Sms));
   EXPECT_EQ(RowStatus(Contact), Requesting);
   EXPECT_TRUE(DialogShown(kPhone));
+}
+
+}  // namespace
+}  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// The host's window teardown ends the panel while replies and a load check are still queued: they
+// find no panel and do nothing.
+TEST_F(PermissionFlowTest, TasksQueuedWhenThePanelEndsDoNothing) {
+  Connect(kPhone);
+  host.ClearSent();
+  CommandRequest reply = FakeHost::NewRequest(command::kRequestAppPermissionAccess);
+  const std::string text = kContactsAndSmsRefused;
+  reply.wideText = kPhone.c_str();
+  reply.data = const_cast<char*>(text.data());
+  reply.replyLength = static_cast<std::int64_t>(text.size());
+  host.Deliver(reply);
+  CommandRequest load = FakeHost::NewRequest(command::kDoCheckTypePermissionForLoad);
+  host.AcceptName("LOAD_REPLY");
+  load.text = "LOAD_REPLY";
+  load.wideText = kPhone.c_str();
+  load.integer = 5;
+  host.Deliver(load);
+  frame.DestroyWindow();
+  Pump();
+  EXPECT_EQ(g_devicePanel, nullptr);
+  EXPECT_THAT(Transcript(), IsEmpty());
 }
 
 }  // namespace
