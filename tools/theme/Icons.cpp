@@ -242,41 +242,4 @@ void PaintMyDevicePhone(gfx::Canvas& c, gfx::Size s) {
             Glyph::Check);
 }
 
-void PaintStateSuccess(gfx::Canvas& c, gfx::Size s) {
-  DrawBadge(c, Box(s).Inset(1, 1), style::kGreen, Glyph::Check);
-}
-void PaintStateFail(gfx::Canvas& c, gfx::Size s) {
-  DrawBadge(c, Box(s).Inset(1, 1), style::kRed, Glyph::Cross);
-}
-void PaintStateWarning(gfx::Canvas& c, gfx::Size s) {
-  DrawBadge(c, Box(s).Inset(1, 1), style::kOrange, Glyph::Exclamation);
-}
-
-void PaintAppLogo(gfx::Canvas& c, gfx::Size s) {
-  const Rect tile = Box(s);
-  c.FillRoundRect(tile, s.width * 0.24, style::kAccent);
-  // A lighter corner band gives the tile a little depth without a gradient.
-  c.PushClip(gfx::Path::RoundRect(tile, s.width * 0.24));
-  FillCircle(c, s.width * 0.95, s.height * 0.05, s.width * 0.55, style::kWhite.WithAlpha(28));
-  c.PopClip();
-  // A phone linked to a monitor.
-  const double u = s.width / 54.0;
-  c.FillRoundRect(Rect{static_cast<int>(10 * u), static_cast<int>(14 * u), static_cast<int>(22 * u),
-                       static_cast<int>(16 * u)},
-                  2.5 * u, style::kWhite);
-  c.FillRect(Rect{static_cast<int>(18 * u), static_cast<int>(30 * u), static_cast<int>(6 * u),
-                  static_cast<int>(5 * u)},
-             style::kWhite);
-  c.FillRoundRect(Rect{static_cast<int>(14 * u), static_cast<int>(35 * u), static_cast<int>(14 * u),
-                       static_cast<int>(3 * u)},
-                  1.5 * u, style::kWhite);
-  c.FillRoundRect(Rect{static_cast<int>(30 * u), static_cast<int>(20 * u), static_cast<int>(14 * u),
-                       static_cast<int>(22 * u)},
-                  3 * u, style::kAccentDark);
-  c.FillRoundRect(Rect{static_cast<int>(32 * u), static_cast<int>(22 * u), static_cast<int>(10 * u),
-                       static_cast<int>(18 * u)},
-                  2 * u, style::kWhite);
-  FillCircle(c, 37 * u, 37.5 * u, 1.2 * u, style::kAccent);
-}
-
 }  // namespace theme

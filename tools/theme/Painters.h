@@ -37,10 +37,6 @@ void PaintAdvancePressed(gfx::Canvas&, gfx::Size);
 void PaintDetailNormal(gfx::Canvas&, gfx::Size);
 void PaintDetailPressed(gfx::Canvas&, gfx::Size);
 void PaintMyDevicePhone(gfx::Canvas&, gfx::Size);
-void PaintStateSuccess(gfx::Canvas&, gfx::Size);
-void PaintStateFail(gfx::Canvas&, gfx::Size);
-void PaintStateWarning(gfx::Canvas&, gfx::Size);
-void PaintAppLogo(gfx::Canvas&, gfx::Size);
 
 // Pictures.cpp: illustrations of the connection window and the dialogs.
 void PaintConnectHome(gfx::Canvas&, gfx::Size);
@@ -52,7 +48,13 @@ void PaintAllowMtpAccess(gfx::Canvas&, gfx::Size);
 void PaintDriverVerify(gfx::Canvas&, gfx::Size);
 void PaintDownloadFailed(gfx::Canvas&, gfx::Size);
 void PaintFirewallBlock(gfx::Canvas&, gfx::Size);
+
+// PermissionPictures.cpp: the permission window's header picture, state icons and app logo.
 void PaintPermissionAllow(gfx::Canvas&, gfx::Size);
+void PaintStateSuccess(gfx::Canvas&, gfx::Size);
+void PaintStateFail(gfx::Canvas&, gfx::Size);
+void PaintStateWarning(gfx::Canvas&, gfx::Size);
+void PaintAppLogo(gfx::Canvas&, gfx::Size);
 
 // GuidePictures.cpp: the three steps of the permission guide and of the MTP guide.
 void PaintPermissionPrompt1(gfx::Canvas&, gfx::Size);

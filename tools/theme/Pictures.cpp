@@ -180,46 +180,4 @@ void PaintFirewallBlock(gfx::Canvas& c, gfx::Size s) {
   DrawTap(c, allow.x + allow.width * 0.72, allow.y + allow.height * 0.7, 12);
 }
 
-void PaintPermissionAllow(gfx::Canvas& c, gfx::Size s) {
-  c.FillEllipse(Rect{18, 10, s.width - 36, s.height - 16}, style::kAccentSoft);
-  const Rect phone{s.width / 2 - 36, 14, 72, s.height - 26};
-  DrawPhone(c, phone, [](gfx::Canvas& cc, const Rect& screen) {
-    cc.FillRect(screen, style::kWhite);
-    DrawStatusBar(cc, screen);
-    DrawShield(cc, Rect{screen.x + screen.width / 2 - 17, screen.y + 26, 34, 40}, style::kGreen,
-               Glyph::Check);
-    for (int i = 0; i < 2; ++i) {
-      cc.FillRoundRect(Rect{screen.x + 10, screen.y + 76 + i * 10, screen.width - 20 - i * 14, 4}, 2,
-                       style::kLine);
-    }
-  });
-  // The data the app asks for, floating around the phone.
-  struct Bubble {
-    double x, y;
-    Colour colour;
-  };
-  const Bubble bubbles[] = {{34, 40, style::kAccent},
-                            {s.width - 34.0, 44, style::kOrange},
-                            {30, s.height - 44.0, style::kGreen},
-                            {s.width - 32.0, s.height - 40.0, style::kRed}};
-  for (const auto& b : bubbles) {
-    FillCircle(c, b.x, b.y, 15, style::kWhite);
-    FillCircle(c, b.x, b.y, 12, b.colour);
-  }
-  // Glyphs: a folder, a contact, a call and a message.
-  c.FillRoundRect(Rect{27, 35, 14, 10}, 2, style::kWhite);
-  c.FillRect(Rect{27, 33, 6, 3}, style::kWhite);
-  FillCircle(c, s.width - 34.0, 41, 3.2, style::kWhite);
-  c.PushClip(Rect{s.width - 42, 46, 16, 6});
-  c.FillEllipse(Rect{s.width - 41, 46, 14, 10}, style::kWhite);
-  c.PopClip();
-  StrokeArc(c, 30, s.height - 44.0, 5.5, 100, 260, style::kWhite, 3);
-  c.FillRoundRect(Rect{s.width - 40, s.height - 46, 16, 10}, 2.5, style::kWhite);
-  FillPolygon(c,
-              {{s.width - 36.0, s.height - 37.0},
-               {s.width - 36.0, s.height - 32.0},
-               {s.width - 31.0, s.height - 37.0}},
-              style::kWhite);
-}
-
 }  // namespace theme
