@@ -5,6 +5,7 @@
 #include "module/Module.h"
 #include "module/Resources.h"
 #include "module/ZEVSubject.h"
+#include "win/Window.h"
 
 namespace tarvel {
 
@@ -21,6 +22,14 @@ win::WindowHandle CreateContentDialog(MessageDialog& dialog, PanelWindow& conten
   contentSubject.Detach(&dialog);  // attached once, even when created again
   contentSubject.Attach(&dialog);
   return dialog.Create(owner);
+}
+
+win::WindowHandle CreateContentWindow(win::Window& window, win::WindowHandle parent, const gfx::Rect& rect,
+                                      std::u16string_view name, std::uint32_t style, std::uint32_t exStyle,
+                                      int id, void* createParam) {
+  if (style == 0) style = win::Style::StandardChild | win::Style::Visible;
+  window.SetOpaque(true);
+  return window.Create(parent, rect, name, style, exStyle, id, createParam);
 }
 
 }  // namespace tarvel

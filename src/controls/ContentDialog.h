@@ -1,7 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "gfx/Rect.h"
 #include "win/WindowHandle.h"
+
+namespace win {
+class Window;
+}  // namespace win
 
 namespace tarvel {
 
@@ -15,5 +22,12 @@ class ZEVSubject;
 // is created, owned by `owner`; returns its window.
 win::WindowHandle CreateContentDialog(MessageDialog& dialog, PanelWindow& content, ZEVSubject& contentSubject,
                                       const char* titleKey, gfx::Size baseSize, win::WindowHandle owner);
+
+// PanelWindow::Create of a content window that paints its whole client area: `window` created with
+// the given values, as an opaque window, with the style child, visible, clip siblings and clip
+// children when `style` is 0.
+win::WindowHandle CreateContentWindow(win::Window& window, win::WindowHandle parent, const gfx::Rect& rect,
+                                      std::u16string_view name, std::uint32_t style, std::uint32_t exStyle,
+                                      int id, void* createParam);
 
 }  // namespace tarvel

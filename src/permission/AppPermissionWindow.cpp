@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basic/ZEVUtilityApp.h"
+#include "controls/ContentDialog.h"
 #include "controls/ControlColours.h"
 #include "controls/PlainColours.h"
 #include "gfx/Utf.h"
@@ -35,9 +36,7 @@ AppPermissionWindow::~AppPermissionWindow() {
 win::WindowHandle AppPermissionWindow::Create(win::WindowHandle parent, const gfx::Rect& rect,
                                               std::u16string_view name, std::uint32_t style,
                                               std::uint32_t exStyle, int id, void* createParam) {
-  if (style == 0) style = win::Style::StandardChild | win::Style::Visible;
-  SetOpaque(true);  // every paint fills the whole client area
-  return win::Window::Create(parent, rect, name, style, exStyle, id, createParam);
+  return CreateContentWindow(*this, parent, rect, name, style, exStyle, id, createParam);
 }
 
 bool AppPermissionWindow::ProcessMessage(const win::Message& m, win::Result& result) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "controls/ContentDialog.h"
 #include "controls/ControlColours.h"
 #include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"
@@ -60,9 +61,7 @@ GuideWindow::~GuideWindow() { DestroyWindow(); }
 win::WindowHandle GuideWindow::Create(win::WindowHandle parent, const gfx::Rect& rect,
                                       std::u16string_view name, std::uint32_t style, std::uint32_t exStyle,
                                       int id, void* createParam) {
-  if (style == 0) style = win::Style::StandardChild | win::Style::Visible;
-  SetOpaque(true);  // the guide fills its whole client area
-  return win::Window::Create(parent, rect, name, style, exStyle, id, createParam);
+  return CreateContentWindow(*this, parent, rect, name, style, exStyle, id, createParam);
 }
 
 bool GuideWindow::ProcessMessage(const win::Message& m, win::Result& result) {

@@ -19,6 +19,8 @@
 namespace tarvel::test {
 namespace {
 
+using namespace replies;
+
 using ::testing::ElementsAre;
 
 const std::u16string kPhone = u"R58N30ABCDE";
@@ -33,13 +35,6 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   }
   return true;
 }
-
-constexpr const char* kContactsAndSmsRefused =
-    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
-    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
-constexpr const char* kOnlyAccountRefused =
-    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
-    R"("WriteContact":1,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})";
 
 // The states the screenshots show, each reached through the phone app's replies.
 enum class Shown { Loading, SomeRefused, AllGranted };

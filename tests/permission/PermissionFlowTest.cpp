@@ -12,6 +12,8 @@
 namespace tarvel::test {
 namespace {
 
+using namespace replies;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -20,22 +22,10 @@ const std::u16string kPhone = u"R58N30ABCDE";
 constexpr const char* kCheckAll =
     R"(REQUEST {"method":"check","permissionTypes":["ReadExternalStorage","WriteExternalStorage","ReadContact",)"
     R"("WriteContact","GetAccount","ReadCallLog","WriteCallLog","ReadMessage","SendMessage"]})";
-constexpr const char* kRequestPhoto =
-    R"(REQUEST {"method":"request","permissionTypes":["ReadExternalStorage","WriteExternalStorage"]})";
 constexpr const char* kRequestContacts =
     R"(REQUEST {"method":"request","permissionTypes":["ReadContact","WriteContact","GetAccount"]})";
 constexpr const char* kRequestSms =
     R"(REQUEST {"method":"request","permissionTypes":["ReadMessage","SendMessage"]})";
-
-constexpr const char* kAllGranted =
-    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
-    R"("WriteContact":1,"GetAccount":1,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})";
-constexpr const char* kContactsAndSmsRefused =
-    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
-    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
-constexpr const char* kContactsGranted =
-    R"({"method":"request","result":{"ReadContact":1,"WriteContact":1,"GetAccount":1}})";
-constexpr const char* kSmsGranted = R"({"method":"request","result":{"ReadMessage":1,"SendMessage":1}})";
 
 class PermissionFlowTest : public PermissionFixture {
  protected:

@@ -18,6 +18,28 @@
 
 namespace tarvel::test {
 
+// Replies of the phone app the tests share.
+namespace replies {
+inline constexpr const char* kAllGranted =
+    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
+    R"("WriteContact":1,"GetAccount":1,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})";
+inline constexpr const char* kAllRefused =
+    R"({"method":"check","result":{"ReadExternalStorage":0,"WriteExternalStorage":0,"ReadContact":0,)"
+    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":0,"WriteCallLog":0,"ReadMessage":0,"SendMessage":0}})";
+// Photos and call logs granted; contacts and messages refused.
+inline constexpr const char* kContactsAndSmsRefused =
+    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
+    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
+// Every shown access granted, only "GetAccount" refused.
+inline constexpr const char* kOnlyAccountRefused =
+    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
+    R"("WriteContact":1,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})";
+inline constexpr const char* kContactsGranted =
+    R"({"method":"request","result":{"ReadContact":1,"WriteContact":1,"GetAccount":1}})";
+inline constexpr const char* kSmsGranted =
+    R"({"method":"request","result":{"ReadMessage":1,"SendMessage":1}})";
+}  // namespace replies
+
 class PermissionFixture : public HostFixture {
  protected:
   // The host's frame at the DPI factor the host answers; the screen is made large enough for it.

@@ -16,13 +16,12 @@
 namespace tarvel::test {
 namespace {
 
+using namespace replies;
+
 constexpr int kThreads = 8;
 constexpr int kChecksPerPhone = 8;  // each queues all four groups
 constexpr int kRepliesPerPhone = kChecksPerPhone * 4;
 
-constexpr const char* kAllRefused =
-    R"({"method":"check","result":{"ReadExternalStorage":0,"WriteExternalStorage":0,"ReadContact":0,)"
-    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":0,"WriteCallLog":0,"ReadMessage":0,"SendMessage":0}})";
 constexpr const char* kAllGrantedRequest =
     R"({"method":"request","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
     R"("WriteContact":1,"GetAccount":1,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":1,"SendMessage":1}})";
