@@ -22,10 +22,14 @@ installed_files() {
   for f in bin/tarvel-host lib/libtarvel-platform.so lib/tarvel/libtarvel.so include/tarvel/HostAbi.h \
     lib/cmake/Tarvel/TarvelConfig.cmake lib/cmake/Tarvel/TarvelConfigVersion.cmake lib/pkgconfig/tarvel.pc \
     share/tarvel/settings/url.json share/tarvel/settings/UsbDebug.json share/tarvel/scenarios/usb.json \
-    share/tarvel/locale/en/LC_MESSAGES/Tarvel.mo share/tarvel/locale/de/LC_MESSAGES/Tarvel.mo \
-    share/tarvel/theme/connect/phone.png; do
+    share/tarvel/locale/en/LC_MESSAGES/Tarvel.mo share/tarvel/locale/de/LC_MESSAGES/Tarvel.mo; do
     if [ ! -e "$1/$f" ]; then echo "    missing: $f"; missing=1; fi
   done
+  # The theme, whichever folders its scales are drawn into.
+  if [ -z "$(find "$1/share/tarvel/theme" -name phone.png 2>/dev/null)" ]; then
+    echo "    missing: share/tarvel/theme (no connect/phone.png under it)"
+    missing=1
+  fi
   return $missing
 }
 stage_check "cmake --install puts binaries, header, package files and assets in place" installed_files "$prefix"

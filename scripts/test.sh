@@ -29,16 +29,18 @@ for entry in "${stages[@]}"; do
   before=$(wc -l <"$summary")
   if ! "$script" "${args[@]}"; then status=1; fi
   # A stage that stopped before its summary (a failed build) still counts as one failure.
-  if [ "$(wc -l <"$summary")" -eq "$before" ]; then printf '%s 0 1 -\n' "$name" >>"$summary"; fi
+  if [ "$(wc -l <"$summary")" -eq "$before" ]; then printf '%s 0 1 0 -\n' "$name" >>"$summary"; fi
 done
 
 echo "== summary =="
 passed=0
 failed=0
-while read -r name p f seconds; do
-  echo "stage $name: $p passed, $f failed (${seconds} s)"
+skipped=0
+while read -r name p f k seconds; do
+  echo "stage $name: $p passed, $f failed, $k skipped (${seconds} s)"
   passed=$((passed + p))
   failed=$((failed + f))
+  skipped=$((skipped + k))
 done <"$summary"
-echo "tests: $passed passed, $failed failed"
+echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -79,7 +79,9 @@ void ForgetAll() {
 extern "C" {
 void __real_free(void* block);
 void __real__ZdlPv(void* block);
-void __real__ZdlPvm(void* block, std::size_t size);
+// The sized delete by its symbol (TARVEL_SIZED_DELETE, set by the build for this width).
+void RealSizedDelete(void* block, std::size_t size) __asm__("__real_" TARVEL_SIZED_DELETE);
+void WrapSizedDelete(void* block, std::size_t size) __asm__("__wrap_" TARVEL_SIZED_DELETE);
 
 void __wrap_free(void* block) {
   tarvel::test::handed::NoteRelease(block);
@@ -89,8 +91,8 @@ void __wrap__ZdlPv(void* block) {
   tarvel::test::handed::NoteRelease(block);
   __real__ZdlPv(block);
 }
-void __wrap__ZdlPvm(void* block, std::size_t size) {
+void WrapSizedDelete(void* block, std::size_t size) {
   tarvel::test::handed::NoteRelease(block);
-  __real__ZdlPvm(block, size);
+  RealSizedDelete(block, size);
 }
 }
