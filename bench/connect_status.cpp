@@ -58,11 +58,12 @@ struct Bench {
     win::RunLoop::Get().RunUntilIdle();
   }
 
-  void Status(std::int32_t code, std::int64_t total = 0, std::int64_t done = 0) {
+  void Status(std::int32_t code, std::int64_t total = 0, std::int64_t done = 0,
+              const char16_t* text = u"Connecting your device") {
     CommandRequest record = tarvel::test::FakeHost::NewRequest("LIBTARVEL_COMMAND_SWITCH_CONNECT");
     record.integer = 1;
     record.statusCode = code;
-    record.wideText = code == 9 ? u"Downloading the driver" : u"Connecting your device";
+    record.wideText = text;
     record.totalBytes = total;
     record.doneBytes = done;
     record.data = info.Get();
@@ -92,24 +93,29 @@ void BM_SwitchConnectToRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchConnectToRepaint)->Unit(benchmark::kMicrosecond);
 
-// A status of the current section: only the status area repaints.
+// A status of the current section with a new status text: only the text's line repaints.
 void BM_SwitchConnectSameSection(benchmark::State& state) {
   Bench& bench = TheBench();
   bench.Status(1);
-  for (auto _ : state) bench.Status(3);
+  bool other = false;
+  for (auto _ : state) {
+    bench.Status(3, 0, 0, other ? u"Connecting your device..." : u"Connecting your device");
+    other = !other;
+  }
 }
 BENCHMARK(BM_SwitchConnectSameSection)->Unit(benchmark::kMicrosecond);
 
 // A driver download's progress (code 9 with byte counts) while its section is shown: the record, and
-// the repaint of what it changed, with a new count each time.
+// the repaint of what it changed (the status bar and the size text), with a new count each time. It
+// should cost at most a quarter of the floor.
 void BM_DownloadProgressSameSection(benchmark::State& state) {
   Bench& bench = TheBench();
   constexpr std::int64_t kTotal = 18 * 1024 * 1024;
-  bench.Status(8);
+  bench.Status(8, 0, 0, u"Downloading the driver");
   std::int64_t done = 0;
   for (auto _ : state) {
     done = (done + 65536) % kTotal;
-    bench.Status(9, kTotal, done);
+    bench.Status(9, kTotal, done, u"Downloading the driver");
   }
 }
 BENCHMARK(BM_DownloadProgressSameSection)->Unit(benchmark::kMicrosecond);

@@ -148,16 +148,25 @@ bool ConnectWindow::ShowsSizeText() const {
   return section_ >= DriverDownloading && section_ <= DriverInstalling;
 }
 
+int ConnectWindow::SizeTextWidth() const {
+  Resources& r = *resources_;
+  if (r.font16 == nullptr || sizeText_.empty()) return 0;
+  if (r.measuredSizeText != sizeText_) {
+    r.measuredSizeText = sizeText_;
+    r.sizeTextWidth = gfx::MeasureText(sizeText_, *r.font16).Ceil().width;
+  }
+  return r.sizeTextWidth;
+}
+
 // The status text starts at the bar's left; the size text ends at its right, and the status text stops
 // short of it.
-ConnectWindow::StatusLine ConnectWindow::LayoutStatusLine(const gfx::Rect& bar,
-                                                          std::u16string_view sizeText) const {
+ConnectWindow::StatusLine ConnectWindow::LayoutStatusLine(const gfx::Rect& bar, int sizeTextWidth) const {
   const ConnectMetrics& m = ConnectMetrics::Get();
   const Resources& r = *resources_;
   const gfx::Rect line{bar.x, bar.y - m.statusTextGap - r.statusLineHeight, bar.width, r.statusLineHeight};
   StatusLine layout{line, gfx::Rect{}};
-  if (sizeText.empty() || r.font16 == nullptr) return layout;
-  const int width = std::min(line.width, gfx::MeasureText(sizeText, *r.font16).Ceil().width);
+  if (sizeTextWidth <= 0) return layout;
+  const int width = std::min(line.width, sizeTextWidth);
   layout.sizeText = gfx::Rect{line.Right() - width, line.y, width, line.height};
   layout.statusText.width = std::max(0, layout.sizeText.x - m.statusTextGap - line.x);
   return layout;
@@ -172,7 +181,7 @@ void ConnectWindow::PaintStatusBar(gfx::Canvas& canvas, const gfx::Rect& bar, bo
     if (!fill.IsEmpty()) canvas.FillRect(fill, r.titleBackground);
   }
   if (r.font16 == nullptr) return;
-  const StatusLine line = LayoutStatusLine(bar, withSizeText ? std::u16string_view(sizeText_) : u"");
+  const StatusLine line = LayoutStatusLine(bar, withSizeText ? SizeTextWidth() : 0);
   if (line.statusText.Intersects(clip)) {
     canvas.DrawText(statusText_, *r.font16, kBlack, line.statusText,
                     gfx::TextFormat::SingleLine(gfx::HAlign::Left).WithEllipsis());

@@ -68,10 +68,8 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
   }
 
   const float oldHeaderPercent = headerPercent_;
-  const float oldStatusPercent = statusPercent_;
   const std::array<std::uint8_t, 3> oldSteps{steps_[0], steps_[1], steps_[2]};
-  std::u16string oldStatusText = std::move(statusText_);
-  const std::u16string oldSizeText = sizeText_;
+  const StatusShown before{statusPercent_, std::move(statusText_), sizeText_, SizeTextWidth()};
 
   statusText_ = record.wideText != nullptr ? std::u16string(record.wideText) : std::u16string();
 
@@ -99,7 +97,7 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
   const bool keepsSection = next == section_;
   const auto repaintStatusArea = [&] {
     if (keepsSection) {
-      InvalidateStatusChanges(oldStatusPercent, oldStatusText, oldSizeText);
+      InvalidateStatusChanges(before);
     } else {
       InvalidateRect(StatusArea(), true);
     }
@@ -136,19 +134,18 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
   }
 }
 
-void ConnectWindow::InvalidateStatusChanges(float oldPercent, const std::u16string& oldStatusText,
-                                            const std::u16string& oldSizeText) {
+void ConnectWindow::InvalidateStatusChanges(const StatusShown& before) {
   const gfx::Rect bar = StatusBarRect();
   if (bar.IsEmpty()) return;
-  if (StatusBarFill(bar, oldPercent) != StatusBarFill(bar, statusPercent_)) InvalidateRect(bar, true);
+  if (StatusBarFill(bar, before.percent) != StatusBarFill(bar, statusPercent_)) InvalidateRect(bar, true);
   const bool sizeShown = ShowsSizeText();
-  const StatusLine before = LayoutStatusLine(bar, sizeShown ? std::u16string_view(oldSizeText) : u"");
-  const StatusLine after = LayoutStatusLine(bar, sizeShown ? std::u16string_view(sizeText_) : u"");
-  if (oldStatusText != statusText_ || before.statusText != after.statusText) {
-    InvalidateRect(before.statusText.Union(after.statusText), true);
+  const StatusLine was = LayoutStatusLine(bar, sizeShown ? before.sizeTextWidth : 0);
+  const StatusLine is = LayoutStatusLine(bar, sizeShown ? SizeTextWidth() : 0);
+  if (before.statusText != statusText_ || was.statusText != is.statusText) {
+    InvalidateRect(was.statusText.Union(is.statusText), true);
   }
-  if (sizeShown && (oldSizeText != sizeText_ || before.sizeText != after.sizeText)) {
-    InvalidateRect(before.sizeText.Union(after.sizeText), true);
+  if (sizeShown && (before.sizeText != sizeText_ || was.sizeText != is.sizeText)) {
+    InvalidateRect(was.sizeText.Union(is.sizeText), true);
   }
 }
 

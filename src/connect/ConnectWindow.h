@@ -217,11 +217,19 @@ class ConnectWindow : public win::Window, public ZEVSubject {
     gfx::Rect statusText;
     gfx::Rect sizeText;
   };
-  StatusLine LayoutStatusLine(const gfx::Rect& bar, std::u16string_view sizeText) const;
+  // `sizeTextWidth` 0: no size text.
+  StatusLine LayoutStatusLine(const gfx::Rect& bar, int sizeTextWidth) const;
   bool ShowsSizeText() const;
-  // A status that keeps the section repaints only what it changed of the status area.
-  void InvalidateStatusChanges(float oldPercent, const std::u16string& oldStatusText,
-                               const std::u16string& oldSizeText);
+  int SizeTextWidth() const;  // of the current size text, measured once per text
+  // What the status area showed before a status; one that keeps the section repaints only what
+  // changed.
+  struct StatusShown {
+    float percent;
+    std::u16string statusText;
+    std::u16string sizeText;
+    int sizeTextWidth;
+  };
+  void InvalidateStatusChanges(const StatusShown& before);
   void PaintHome(gfx::Canvas& canvas);
   void PaintSectionContent(gfx::Canvas& canvas);
   gfx::Size StepIconSize() const;

@@ -81,6 +81,10 @@ struct ConnectWindow::Resources {
   std::u16string authorizeText;
   StepLabel stepLabels[3];
   int statusLineHeight = 0;  // one line of the status text
+  // The size text as last measured, and its width: a download reports many times a second, and its
+  // layout and paint both need the width.
+  std::u16string measuredSizeText;
+  int sizeTextWidth = 0;
 
   // Off-screen picture of the client size, kept between paints.
   std::unique_ptr<gfx::Surface> offscreen;
@@ -101,7 +105,7 @@ struct ConnectWindow::Controls {
   view::ComboBox brandCombo;            // 5016
   std::unique_ptr<ToolButton> backupTool;
   std::unique_ptr<ToolButton> restoreTool;
-  MtpNoticeDialog notice;  // created hidden with the window, shown by MtpNotice
+  MtpNoticeDialog notice;       // created hidden with the window, shown by MtpNotice
   PermissionDialog permission;  // owned popup, created hidden
 };
 
