@@ -19,6 +19,7 @@ struct ExpectStep {
   // The title of the top-most open dialog at this step ("" when none may be open): what the module
   // shows without telling the host, such as its Notice dialog.
   std::optional<std::string> dialog;
+  std::optional<std::string> clipboard;  // the text (UTF-8) the clipboard must hold now
 };
 
 // A pattern's problem (for the scenario reader), or nullopt when it is one.

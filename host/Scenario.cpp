@@ -312,8 +312,9 @@ class ScenarioReader {
     patterns("records", s.records);
     patterns("absent", s.absent);
     s.dialog = f.OptString("dialog");
-    if (s.records.empty() && s.absent.empty() && !s.dialog)
-      f.Fail("an expect step needs \"records\", \"absent\" or \"dialog\"");
+    s.clipboard = f.OptString("clipboard");
+    if (s.records.empty() && s.absent.empty() && !s.dialog && !s.clipboard)
+      f.Fail("an expect step needs \"records\", \"absent\", \"dialog\" or \"clipboard\"");
     return s;
   }
 

@@ -3,6 +3,7 @@
 #include "ClickTarget.h"
 #include "gfx/Utf.h"
 #include "module/Commands.h"
+#include "win/Clipboard.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 
@@ -243,6 +244,11 @@ std::optional<std::string> ScenarioRunner::Do(const ExpectStep& s) {
       };
       return "expected the open dialog " + named(*s.dialog) + "; open: " + named(open);
     }
+  }
+  if (s.clipboard) {
+    const std::string held = gfx::ToUtf8(win::GetClipboardText());
+    if (held != *s.clipboard)
+      return "expected the clipboard to hold \"" + *s.clipboard + "\"; it holds \"" + held + "\"";
   }
   return exchanged_.Check(s);
 }

@@ -193,13 +193,7 @@ void PlayBundled(const fs::path& work, std::initializer_list<BundledCase> cases)
 // closes its dialog from inside the dialog's loop).
 TEST(BundledScenarios, EachPlaysToTheEnd) {
   const fs::path work = TempFolder("bundled");
-  PlayBundled(work, {{"usb", 6},
-                     {"driver", 6},
-                     {"failed", 6},
-                     {"two-phones", 8},
-                     {"wifi", 7},
-                     {"mtp-notice", 5},
-                     {"permission-guide", 4}});
+  PlayBundled(work, {{"usb", 6}, {"two-phones", 8}, {"wifi", 7}, {"mtp-notice", 5}, {"permission-guide", 4}});
   // The Wi-Fi code reached the open dialog: the host's record was sent by the step after the click,
   // and the dialog's Close button (a step inside its loop) ended it.
   const std::string wifi = ReadText(work / "wifi" / "transcript.jsonl");
@@ -209,6 +203,13 @@ TEST(BundledScenarios, EachPlaysToTheEnd) {
       std::string::npos);
   EXPECT_NE(wifi.find(R"("step":2,"from":"module","name":"LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON")"),
             std::string::npos);
+}
+
+// The driver and checklist scenarios: downloads, Copy with the clipboard checked, the checklist's links
+// (their addresses in the transcript, the Wi-Fi link's dialog).
+TEST(BundledScenarios, DriverAndChecklistScenariosPlayToTheEnd) {
+  const fs::path work = TempFolder("bundled-driver");
+  PlayBundled(work, {{"driver", 7}, {"driver-stopped", 5}, {"failed", 9}});
 }
 
 // The permission scenarios: their expect steps check every record their captions claim, and the

@@ -44,7 +44,7 @@ TEST(ScenarioErrors, EachProblemIsNamedWithItsStep) {
       {"click in an unknown place", R"({"do": "click", "id": 5000, "in": "panel"})",
        "step 1 (click): field \"in\" must be \"frame\", \"connect\", \"bar\" or \"dialog\""},
       {"expect with nothing", R"({"do": "expect"})",
-       "step 1 (expect): an expect step needs \"records\", \"absent\" or \"dialog\""},
+       "step 1 (expect): an expect step needs \"records\", \"absent\", \"dialog\" or \"clipboard\""},
       {"expect a record without a name", R"({"do": "expect", "records": [{"from": "module"}]})",
        "step 1 (expect): field \"records\", record 1: a record needs its \"name\" (a text)"},
       {"expect from nobody", R"({"do": "expect", "absent": [{"name": "X", "from": "phone"}]})",
