@@ -78,6 +78,9 @@ TEST(ScenarioChecks, AnExpectationThatFailsStopsTheRunAndSaysWhatCame) {
       {"a dialog that is open", std::string(kFailed) + R"(, {"do": "click", "id": 6001, "in": "bar"},
          {"do": "expect", "dialog": ""})",
        R"(step 4 (expect): expected the open dialog none; open: "Connect via Wi-Fi")"},
+      {"a clipboard that holds something else", std::string(kFailed) + R"(,
+         {"do": "expect", "clipboard": "copied"})",
+       R"(step 3 (expect): expected the clipboard to hold "copied"; it holds "")"},
   };
   const fs::path work = TempFolder("expect-fails");
   for (const auto& c : cases) {
