@@ -22,7 +22,7 @@ packages=(
   build-essential cmake ninja-build pkg-config g++-multilib clang-format
   libcairo2-dev libpango1.0-dev libpng-dev libgif-dev libqrencode-dev rapidjson-dev
   gettext libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
-  libx11-dev xvfb xdotool x11-utils
+  libx11-dev xvfb xdotool x11-utils xclip
   fonts-liberation fonts-dejavu-core
 )
 i386_packages=(
