@@ -10,13 +10,6 @@ namespace view {
 
 namespace {
 
-// X11 key symbols (the keys the window system delivers).
-constexpr unsigned kKeyBackSpace = 0xFF08;
-constexpr unsigned kKeyReturn = 0xFF0D;
-constexpr unsigned kKeyEscape = 0xFF1B;
-constexpr unsigned kKeyUp = 0xFF52;
-constexpr unsigned kKeyDown = 0xFF54;
-
 constexpr int kTextInset = 6;
 const gfx::Colour kBorder = gfx::Colour::FromRgb(0xB4, 0xB4, 0xB4);
 const gfx::Colour kHotBorder = gfx::Colour::FromRgb(0x3C, 0x8C, 0xE6);
@@ -247,7 +240,9 @@ bool ComboBox::ProcessMessage(const win::Message& m, win::Result& result) {
     case win::Msg::EraseBackground: return win::Handled(result, 1);
     case win::Msg::LButtonDown:
     case win::Msg::LButtonDblClk: OnLButtonDown(m.MousePoint()); return win::Handled(result, 0);
-    case win::Msg::KeyDown: OnKey(static_cast<unsigned>(m.wParam)); return win::Handled(result, 0);
+    case win::Msg::KeyDown: OnKey(m.KeyCode()); return win::Handled(result, 0);
+    // In a dialog: the arrows are the box's; a dropped list takes Esc and Enter too.
+    case win::Msg::GetDlgCode: return win::Handled(result, GetDroppedState() ? win::DlgCode::WantAllKeys : 0);
     case win::Msg::Char: OnChar(static_cast<char32_t>(m.wParam)); return win::Handled(result, 0);
     case win::Msg::Enable:
       if (m.wParam == 0) ShowDropDown(false);
@@ -266,12 +261,12 @@ void ComboBox::OnLButtonDown(win::Point at) {
   if (readOnly_ || ArrowRect().Contains(at)) ShowDropDown(!GetDroppedState());
 }
 
-void ComboBox::OnKey(unsigned keySym) {
-  switch (keySym) {
-    case kKeyDown:
-    case kKeyUp: {
+void ComboBox::OnKey(win::Key key) {
+  switch (key) {
+    case win::Key::Down:
+    case win::Key::Up: {
       if (GetCount() == 0) return;
-      const int step = keySym == kKeyDown ? 1 : -1;
+      const int step = key == win::Key::Down ? 1 : -1;
       const int next = selection_ == kNoSelection ? 0 : std::clamp(selection_ + step, 0, GetCount() - 1);
       if (next != selection_) {
         const bool dropped = GetDroppedState();
@@ -280,11 +275,11 @@ void ComboBox::OnKey(unsigned keySym) {
       }
       return;
     }
-    case kKeyEscape: ShowDropDown(false); return;
-    case kKeyReturn:
+    case win::Key::Escape: ShowDropDown(false); return;
+    case win::Key::Return:
       if (GetDroppedState()) UserSelect(list_->HotItem());
       return;
-    case kKeyBackSpace:
+    case win::Key::Back:
       if (!readOnly_) {
         std::u16string text = GetEditText();
         if (!text.empty()) {
@@ -295,6 +290,7 @@ void ComboBox::OnKey(unsigned keySym) {
         }
       }
       return;
+    default: return;
   }
 }
 

@@ -67,7 +67,7 @@ class ComboBox : public win::Window {
   friend class ComboList;
   void Paint();
   void OnLButtonDown(win::Point at);
-  void OnKey(unsigned keySym);
+  void OnKey(win::Key key);
   void OnChar(char32_t codePoint);
   // The user chose an item in the list (or by key): select, close, notify.
   void UserSelect(int index);

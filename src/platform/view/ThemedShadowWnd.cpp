@@ -7,42 +7,10 @@
 
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "win/RunLoop.h"
 
 namespace view {
 
 namespace {
-
-// Every live shadow; the run loop lets them follow their targets once per turn.
-std::vector<ThemedShadowWnd*>& Shadows() {
-  static std::vector<ThemedShadowWnd*> shadows;
-  return shadows;
-}
-
-void Register(ThemedShadowWnd* shadow) {
-  static const bool registered = [] {
-    win::RunLoop::Get().AddTaskSource([] {
-      bool changed = false;
-      // Following may destroy a shadow's window, never the object: iterate over a copy all the same.
-      const std::vector<ThemedShadowWnd*> shadows = Shadows();
-      for (ThemedShadowWnd* s : shadows) {
-        const win::Rect before = s->GetWindowRect();
-        const bool visibleBefore = s->IsWindowVisible();
-        s->Follow();
-        changed |= before != s->GetWindowRect() || visibleBefore != s->IsWindowVisible();
-      }
-      return changed;
-    });
-    return true;
-  }();
-  (void)registered;
-  Shadows().push_back(shadow);
-}
-
-void Unregister(ThemedShadowWnd* shadow) {
-  auto& shadows = Shadows();
-  shadows.erase(std::remove(shadows.begin(), shadows.end(), shadow), shadows.end());
-}
 
 // Pixels of a shadow around a w x h target with rounded corners, darkest at the target's edge.
 gfx::Surface MakeShadow(gfx::Size size, int spread, int cornerRadius, int darkness) {
@@ -78,9 +46,8 @@ gfx::Surface MakeShadow(gfx::Size size, int spread, int cornerRadius, int darkne
 
 }  // namespace
 
-ThemedShadowWnd::ThemedShadowWnd() { Register(this); }
-
-ThemedShadowWnd::~ThemedShadowWnd() { Unregister(this); }
+ThemedShadowWnd::ThemedShadowWnd() = default;
+ThemedShadowWnd::~ThemedShadowWnd() = default;
 
 bool ThemedShadowWnd::Create(win::WindowHandle target) {
   if (!win::IsWindow(target) || (win::GetStyle(target) & win::Style::Child) != 0 || IsWindow()) return false;
@@ -91,6 +58,7 @@ bool ThemedShadowWnd::Create(win::WindowHandle target) {
       nullptr) {
     return false;
   }
+  win::WatchWindow(Handle(), target);  // told of every move, resize, show, hide and region change
   Follow();
   return true;
 }
@@ -124,6 +92,7 @@ void ThemedShadowWnd::Follow() {
   followedVisible_ = visible;
   followedCorner_ = corner;
   MoveWindow(target.Inset(-size_, -size_), resized);
+  if (resized) Invalidate(false);  // new corners in the same rectangle: MoveWindow repaints nothing
   ShowWindow(visible);
   // Showing a popup raises it: put the shadow back under its target.
   if (appearing) win::SetZOrderAfter(Handle(), target_);
@@ -133,6 +102,7 @@ bool ThemedShadowWnd::ProcessMessage(const win::Message& m, win::Result& result)
   switch (m.id) {
     case win::Msg::Paint: Paint(); return win::Handled(result, 0);
     case win::Msg::EraseBackground: return win::Handled(result, 1);
+    case win::Msg::WatchedWindowChanged: Follow(); return win::Handled(result, 0);
   }
   return false;
 }

@@ -6,9 +6,9 @@ namespace view {
 
 // A soft drop shadow behind a top-level window (the message dialog): a see-through popup, never hit by
 // the mouse, stacked directly below its target and `ShadowSize` pixels larger on every side. It follows
-// the target by itself: each turn of the run loop every shadow checks its target's rectangle,
-// visibility and window region, moves, shows or hides itself accordingly, and goes away with the
-// target. The shadow is darkest at the target's edge and fades out over the shadow size.
+// the target by itself: it watches its target (win::WatchWindow) and, told of a move, resize, show, hide
+// or region change, moves, shows or hides itself accordingly; it goes away with the target. The shadow is
+// darkest at the target's edge and fades out over the shadow size.
 class ThemedShadowWnd : public win::Window {
  public:
   ThemedShadowWnd();
@@ -22,7 +22,7 @@ class ThemedShadowWnd : public win::Window {
   void SetDarkness(int alpha);
   win::WindowHandle Target() const { return target_; }
 
-  // Brings the shadow up to date with its target now (the run loop does it every turn).
+  // Brings the shadow up to date with its target now (done whenever the target changes).
   void Follow();
 
  protected:

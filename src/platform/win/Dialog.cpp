@@ -1,5 +1,8 @@
 #include "win/Dialog.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "win/RunLoop.h"
 
 namespace win {
@@ -14,6 +17,7 @@ int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
   if (IsWindow()) return -1;
   // Everything the loop and the code after it use lives here, not in the object.
   const std::shared_ptr<ModalRun> run = std::make_shared<ModalRun>();
+  const WindowHandle focusBefore = GetFocus();
   modal_ = run;
   result_.reset();
   WindowHandle self = Create(owner, rect, {}, kDialogTemplateStyle);
@@ -34,6 +38,8 @@ int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
   // The owner comes back before the dialog goes, so it is usable as soon as the dialog disappears.
   if (disabled != nullptr) win::EnableWindow(disabled, true);
   win::DestroyWindow(self);
+  // As Win32, the window that had the focus before the loop gets it back.
+  if (win::IsWindow(focusBefore) && GetFocus() == nullptr) SetFocus(focusBefore);
   if (!run->objectGone) {
     run->ended = true;
     modal_.reset();
@@ -65,11 +71,77 @@ bool Dialog::EndDialog(int result) {
 }
 
 Result Dialog::DefaultProcessing(const Message& m) {
-  if (m.id == Msg::Close) {
-    EndDialog(2);
-    return 0;
+  switch (m.id) {
+    case Msg::Close: EndDialog(2); return 0;
+    case Msg::ShowWindow: {
+      const WindowHandle focus = GetFocus();
+      const bool inside = focus == Handle() || IsChild(Handle(), focus);
+      if (m.wParam != 0 && !inside) {
+        focusBefore_ = focus;
+        const std::vector<WindowHandle> stops = TabStops();
+        SetFocus(stops.empty() ? Handle() : stops.front());
+      } else if (m.wParam == 0 && (inside || focus == nullptr)) {
+        // Hiding took the focus from the dialog (or from a control in it): it goes back.
+        if (win::IsWindow(focusBefore_)) SetFocus(focusBefore_);
+      }
+      return 0;
+    }
   }
   return Window::DefaultProcessing(m);
+}
+
+std::vector<WindowHandle> Dialog::TabStops() const {
+  std::vector<WindowHandle> stops;
+  std::function<void(WindowHandle)> visit = [&](WindowHandle parent) {
+    for (WindowHandle child : GetChildWindows(parent)) {
+      if (!win::IsWindowVisible(child) || !win::IsWindowEnabled(child)) continue;
+      if ((GetStyle(child) & Style::TabStop) != 0) stops.push_back(child);
+      visit(child);
+    }
+  };
+  visit(Handle());
+  return stops;
+}
+
+void Dialog::MoveFocus(bool forward) {
+  const std::vector<WindowHandle> stops = TabStops();
+  if (stops.empty()) return;
+  auto at = std::find(stops.begin(), stops.end(), GetFocus());
+  std::size_t next = 0;
+  if (at == stops.end()) {
+    next = forward ? 0 : stops.size() - 1;
+  } else {
+    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    next = forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size();
+  }
+  SetFocus(stops[next]);
+}
+
+bool Dialog::PressDefaultButton() {
+  if (defaultButton_ == 0) return false;
+  const WindowHandle button = FindDescendant(Handle(), defaultButton_);
+  if (button == nullptr || !win::IsWindowVisible(button) || !win::IsWindowEnabled(button)) return false;
+  NotifyParentCommand(button, Code::Clicked);
+  return true;
+}
+
+bool Dialog::TranslateKey(WindowHandle focus, Key key, unsigned modifiers) {
+  const WindowHandle root = GetAncestorRoot(focus);
+  auto* dialog = dynamic_cast<Dialog*>(FromHandle(root));
+  if (dialog == nullptr) return false;
+  const Result wants =
+      focus != root ? win::SendMessage(focus, Msg::GetDlgCode, static_cast<WParam>(key), modifiers) : 0;
+  if ((wants & DlgCode::WantAllKeys) != 0) return false;
+  switch (key) {
+    // The dialog may be gone when Close returns: nothing of it is used after.
+    case Key::Escape: win::SendMessage(root, Msg::Close, 0, 0); return true;
+    case Key::Return: return dialog->PressDefaultButton();
+    case Key::Tab:
+      if ((wants & DlgCode::WantTab) != 0) return false;
+      dialog->MoveFocus((modifiers & Modifier::Shift) == 0);
+      return true;
+    default: return false;
+  }
 }
 
 }  // namespace win

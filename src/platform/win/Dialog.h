@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "win/Window.h"
 
@@ -34,11 +35,23 @@ class Dialog : public Window {
                                                                       kDialogTemplateSize.height});
   bool EndDialog(int result);
 
+  // The control that Enter presses (DM_SETDEFID): a descendant's id, 0 for none.
+  void SetDefaultButton(int id) { defaultButton_ = id; }
+  int GetDefaultButton() const { return defaultButton_; }
+
+  // The keyboard interface of dialogs (IsDialogMessage), for a key pressed while `focus` has the focus:
+  // in a dialog, unless the focused control answers GetDlgCode with WantAllKeys, Esc sends the dialog
+  // Close (it closes as its close button would), Enter presses the default button (a Command with its id
+  // and Code::Clicked to its parent), and Tab (Shift+Tab backwards) moves the focus to the next visible,
+  // enabled descendant with Style::TabStop. True when the dialog took the key.
+  static bool TranslateKey(WindowHandle focus, Key key, unsigned modifiers);
+
   bool IsRunningModal() const { return modal_ != nullptr && !modal_->ended; }
   std::optional<int> DialogResult() const { return result_; }
 
  protected:
-  // Close ends the dialog with 2 (cancel); everything else as Window.
+  // Close ends the dialog with 2 (cancel). Shown, the dialog takes the focus (its first tab stop, else
+  // itself); hidden, it gives it back to the window that had it. Everything else as Window.
   Result DefaultProcessing(const Message& m) override;
 
  private:
@@ -48,8 +61,14 @@ class Dialog : public Window {
     bool objectGone = false;
     std::optional<int> result;
   };
+  bool PressDefaultButton();
+  void MoveFocus(bool forward);
+  std::vector<WindowHandle> TabStops() const;
+
   std::shared_ptr<ModalRun> modal_;
   std::optional<int> result_;
+  int defaultButton_ = 0;
+  WindowHandle focusBefore_ = nullptr;  // the focus before the dialog was shown
 };
 
 }  // namespace win

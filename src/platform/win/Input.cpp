@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 
-#include "win/ScreenInput.h"
-#include "win/WindowSystem.h"
+#include "win/Dialog.h"
+#include "win/detail/ScreenInput.h"
+#include "win/detail/ThreadAffinity.h"
+#include "win/detail/WindowSystem.h"
 
 namespace win {
 
@@ -103,7 +105,11 @@ void ReleaseFor(WindowHandle window, bool going) {
   if (going && system.IsInSubtree(mouse.under, window)) mouse.under = nullptr;
   if (going && system.IsInSubtree(mouse.lastDownWindow, window)) mouse.lastDownWindow = nullptr;
   auto& state = ScreenInput::State();
-  if (state.focus != nullptr && system.IsInSubtree(state.focus, window)) state.focus = nullptr;
+  if (state.focus != nullptr && system.IsInSubtree(state.focus, window)) {
+    const WindowHandle lost = state.focus;
+    state.focus = nullptr;
+    if (!going) SendMessage(lost, Msg::KillFocus, 0, 0);
+  }
 }
 
 }  // namespace
@@ -192,15 +198,13 @@ void Screen::Key(const KeyEvent& key) {
   if (state.keyHook && state.keyHook(key)) return;
   WindowHandle focus = state.focus;
   if (!IsWindow(focus) || WindowSystem::Get().IsBlocked(focus)) return;
-  SendMessage(focus, key.down ? Msg::KeyDown : Msg::KeyUp, key.keySym, 0);
-  if (key.down && !key.text.empty() && IsWindow(focus)) {
-    // The first code point of the key's UTF-8 text.
-    const auto* s = reinterpret_cast<const unsigned char*>(key.text.data());
-    char32_t c = s[0];
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra > 0) c &= 0x3F >> extra;
-    for (int i = 1; i <= extra && i < static_cast<int>(key.text.size()); ++i) c = (c << 6) | (s[i] & 0x3F);
-    SendMessage(focus, Msg::Char, c, 0);
+  if (key.down && Dialog::TranslateKey(focus, key.key, key.modifiers)) return;
+  const LParam modifiers = static_cast<LParam>(key.modifiers);
+  SendMessage(focus, key.down ? Msg::KeyDown : Msg::KeyUp, static_cast<WParam>(key.key), modifiers);
+  if (!key.down) return;
+  for (char32_t c : key.text) {
+    if (!IsWindow(focus)) break;
+    SendMessage(focus, Msg::Char, static_cast<WParam>(c), modifiers);
   }
 }
 
@@ -283,10 +287,17 @@ void SetCursor(Cursor cursor) {
 }
 Cursor GetCursor() { return ScreenInput::State().cursor; }
 
+// As Win32: the window losing the focus hears KillFocus, then the one taking it SetFocus.
 WindowHandle SetFocus(WindowHandle window) {
+  if (!detail::OnWindowThread("SetFocus")) return nullptr;
   auto& state = ScreenInput::State();
-  WindowHandle previous = state.focus;
-  if (window == nullptr || IsWindow(window)) state.focus = window;
+  const WindowHandle previous = IsWindow(state.focus) ? state.focus : nullptr;
+  if (window != nullptr && !IsWindow(window)) return nullptr;
+  if (window == previous) return previous;
+  state.focus = window;
+  if (previous != nullptr) SendMessage(previous, Msg::KillFocus, reinterpret_cast<WParam>(window), 0);
+  if (window != nullptr && state.focus == window)
+    SendMessage(window, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);
   return previous;
 }
 

@@ -8,6 +8,7 @@
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
+#include "win/Keys.h"
 #include "win/WindowHandle.h"
 
 namespace gfx {
@@ -34,6 +35,8 @@ enum : MessageId {
   Destroy = 0x0002,          // sent to a window before its children
   Move = 0x0003,             // lParam: PackPoint(client origin in the parent)
   Size = 0x0005,             // lParam: PackSize(client width, height)
+  SetFocus = 0x0007,         // wParam: the window that lost the focus (or 0)
+  KillFocus = 0x0008,        // wParam: the window that takes the focus (or 0)
   Enable = 0x000A,           // wParam: 1 enabled, 0 disabled
   SetText = 0x000C,          // lParam: const std::u16string*; default: keep it as the text, repaint; 1
   Paint = 0x000F,            // lParam: const PaintInfo*; paint through win::PaintScope
@@ -41,11 +44,12 @@ enum : MessageId {
   EraseBackground = 0x0014,  // wParam: gfx::Canvas*; answer non-zero when erased (or deliberately not)
   ShowWindow = 0x0018,       // wParam: 1 shown, 0 hidden
   SetCursor = 0x0020,
+  GetDlgCode = 0x0087,     // sent to a dialog's focused control before a key; answer DlgCode:: bits
   Notify = 0x004E,         // wParam: control id; lParam: const NotifyHeader* (LinkNotify for links)
   NcLButtonDown = 0x00A1,  // wParam: HitTest code; HitTest::Caption starts dragging the top-level window
-  KeyDown = 0x0100,        // wParam: key symbol
+  KeyDown = 0x0100,        // wParam: win::Key; lParam: Modifier:: bits
   KeyUp = 0x0101,
-  Char = 0x0102,             // wParam: UTF-32 code point
+  Char = 0x0102,             // wParam: UTF-32 code point; lParam: Modifier:: bits
   InitDialog = 0x0110,       // dialogs only, after Create; answer 1
   Command = 0x0111,          // wParam: PackCommand(id, code); lParam: sending control's handle (or 0)
   Timer = 0x0113,            // wParam: timer id
@@ -63,8 +67,11 @@ enum : MessageId {
   CaptureChanged = 0x0215,  // lParam: the window that takes the capture (or 0)
   MouseHover = 0x02A1,      // after TrackMouseEvent(Hover); lParam: client point
   MouseLeave = 0x02A3,      // after TrackMouseEvent(Leave)
-  User = 0x0400,            // first program message id
-  Reflect = 0x2000,         // reflected notifications: Reflect + Command / Notify / CtlColor*
+  // The window system's own (no Win32 message has the number): a watched window changed (WatchWindow).
+  // wParam: WindowChange:: bits; lParam: the watched window's handle.
+  WatchedWindowChanged = 0x0399,
+  User = 0x0400,     // first program message id
+  Reflect = 0x2000,  // reflected notifications: Reflect + Command / Notify / CtlColor*
   ReflectedCommand = Reflect + Command,
   ReflectedNotify = Reflect + Notify,
   App = 0x8000,
@@ -83,6 +90,12 @@ namespace Notification {
 constexpr int Click = -2;   // NM_CLICK; a link control sends a LinkNotify
 constexpr int Return = -4;  // NM_RETURN
 }  // namespace Notification
+
+// What a focused control wants of the keys a dialog would otherwise take (GetDlgCode answers).
+namespace DlgCode {
+constexpr Result WantTab = 0x0002;      // Tab goes to the control
+constexpr Result WantAllKeys = 0x0004;  // every key goes to the control (Esc, Enter, Tab included)
+}  // namespace DlgCode
 
 namespace HitTest {
 constexpr WParam Client = 1;
@@ -188,6 +201,9 @@ struct Message {
                      HighWord(static_cast<std::uintptr_t>(lParam))};
   }
   int TimerId() const { return static_cast<int>(wParam); }
+  // KeyDown, KeyUp, Char: the key (its code point for Char) and the modifiers held.
+  Key KeyCode() const { return static_cast<Key>(wParam); }
+  unsigned KeyModifiers() const { return static_cast<unsigned>(lParam); }
   const PaintInfo* Paint() const { return PointerAs<const PaintInfo>(); }
   ControlColours* Colours() const { return reinterpret_cast<ControlColours*>(wParam); }
   gfx::Canvas* EraseCanvas() const { return reinterpret_cast<gfx::Canvas*>(wParam); }

@@ -14,9 +14,9 @@
 
 #include "win/Message.h"
 #include "win/Screen.h"
-#include "win/ScreenInput.h"
-#include "win/WindowSystem.h"
+#include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
+#include "win/detail/WindowSystem.h"
 
 namespace win {
 

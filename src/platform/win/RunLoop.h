@@ -9,6 +9,9 @@
 namespace win {
 
 struct Message;
+namespace detail {
+struct LoopAccess;
+}
 using DropHandler = std::function<void(const Message&)>;
 
 // Milliseconds on the run loop's clock.
@@ -71,11 +74,6 @@ class RunLoop {
   void WatchDescriptor(int fd, std::function<void()> ready);
   void UnwatchDescriptor(int fd);
 
-  // The window system's side (win::SetTimer, win::PostMessage use these).
-  void PostWindowMessage(const Message& message, DropHandler releaseIfDropped = {});
-  void SetWindowTimer(WindowHandle window, int id, int elapseMs);
-  bool KillWindowTimer(WindowHandle window, int id);
-  void KillWindowTimers(WindowHandle window);
   // A one-shot callback on the loop's clock; returns an id for CancelCallback.
   std::uint64_t CallAfter(Millis delay, std::function<void()> callback);
   void CancelCallback(std::uint64_t id);
@@ -84,6 +82,13 @@ class RunLoop {
   RunLoop& operator=(const RunLoop&) = delete;
 
  private:
+  // The window system's side (win::PostMessage, win::SetTimer through detail::LoopAccess).
+  friend struct detail::LoopAccess;
+  void PostWindowMessage(const Message& message, DropHandler releaseIfDropped);
+  void SetWindowTimer(WindowHandle window, int id, int elapseMs);
+  bool KillWindowTimer(WindowHandle window, int id);
+  void KillWindowTimers(WindowHandle window);
+
   RunLoop();
   ~RunLoop();
   bool Turn(bool serveIdleTasks);

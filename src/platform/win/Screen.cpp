@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "win/ScreenInput.h"
-#include "win/WindowSystem.h"
+#include "win/detail/ScreenInput.h"
+#include "win/detail/WindowSystem.h"
 
 namespace win {
 
@@ -243,7 +243,7 @@ std::uint32_t Screen::PixelAt(gfx::Point p) {
 
 namespace ScreenInput {
 
-Screen::State& State() { return ScreenAccess::Of(Screen::Get()); }
+ScreenAccess::State& State() { return ScreenAccess::Of(Screen::Get()); }
 
 void MarkDirty(const Rect& screenRect) {
   auto& state = State();

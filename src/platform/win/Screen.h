@@ -8,6 +8,7 @@
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
+#include "win/Keys.h"
 #include "win/Window.h"
 #include "win/WindowHandle.h"
 
@@ -19,10 +20,13 @@ namespace win {
 
 enum class MouseButton { Left, Right };
 
+// A key pressed or released, in the window system's own codes (the X11 back end translates its key
+// symbols and text; tests make them directly).
 struct KeyEvent {
-  unsigned keySym = 0;  // X11 key symbol (XK_*), also used by the headless driver
+  Key key = Key::Unknown;
+  unsigned modifiers = 0;  // Modifier:: bits held with it
   bool down = true;
-  std::string text;  // UTF-8 text the key produces, if any
+  std::u32string text;  // the characters the key types (one Char message each), if any
 };
 
 // Where the composed screen goes. The headless back end keeps it in memory (screenshots); the X11 back
@@ -44,7 +48,6 @@ class Backend {
 // and the entry for input in screen coordinates.
 class Screen {
  public:
-  struct State;
   static Screen& Get();
 
   void SetSize(gfx::Size size);  // default 1280 x 800
@@ -78,6 +81,9 @@ class Screen {
   void MouseUp(gfx::Point screenPoint, MouseButton button = MouseButton::Left);
   // The pointer left the screen (the X11 window): the hovered window gets its leave.
   void MouseLeftScreen();
+  // Keys go to the host's hook first, then, in a dialog, to its keyboard interface (Esc asks it to close,
+  // Enter presses its default button, Tab moves the focus; Dialog::TranslateKey), else to the focus
+  // window as KeyDown / KeyUp (wParam Key, lParam modifiers) and a Char per typed character.
   void Key(const KeyEvent& key);
   // Keys go to this hook first (the host's shortcuts); it returns true when it took the key.
   void SetKeyHook(std::function<bool(const KeyEvent&)> hook);
@@ -91,6 +97,7 @@ class Screen {
 
  private:
   friend struct ScreenAccess;
+  struct State;  // the screen's state, internal to the window system (win/detail/ScreenInput.h)
   Screen();
   ~Screen();
   void MarkAll();

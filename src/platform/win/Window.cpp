@@ -10,9 +10,10 @@
 #include "win/Dialog.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
-#include "win/ScreenInput.h"
-#include "win/WindowSystem.h"
+#include "win/detail/LoopAccess.h"
+#include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
+#include "win/detail/WindowSystem.h"
 
 namespace win {
 
@@ -235,10 +236,13 @@ bool DestroyWindow(WindowHandle window) {
   if (data == nullptr || data->destroying) return false;
   data->destroying = true;
   system.StopPosts(window);
+  system.NotifyWatchers(window, WindowChange::Destroyed);
+  data = system.Find(window);
+  if (data == nullptr) return true;
   system.SiblingsChanged(*data);  // no longer shown
   if (data->IsVisible()) system.MarkScreenDirty(window);
   ScreenInput::WindowGoing(window);
-  RunLoop::Get().KillWindowTimers(window);
+  detail::LoopAccess::KillWindowTimers(window);
 
   // Owned windows go first, then the window itself, then its children.
   for (WindowHandle o : system.OwnedWindows(*data)) win::DestroyWindow(o);
@@ -361,6 +365,7 @@ bool ShowWindow(WindowHandle window, bool show) {
   }
   system.MarkScreenDirty(window);
   system.Send(window, Msg::ShowWindow, show ? 1 : 0, 0);
+  system.NotifyWatchers(window, show ? WindowChange::Shown : WindowChange::Hidden);
   return wasVisible;
 }
 
@@ -414,6 +419,8 @@ bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
   if (repaint && (moved || resized)) InvalidateRect(window, std::nullopt, true);
   if (moved) system.Send(window, Msg::Move, 0, PackPoint(Left(rect), Top(rect)));
   if (resized && IsWindow(window)) system.Send(window, Msg::Size, 0, PackSize(Width(rect), Height(rect)));
+  if (moved || resized)
+    system.NotifyWatchers(window, (moved ? WindowChange::Moved : 0) | (resized ? WindowChange::Sized : 0));
   return true;
 }
 
@@ -493,6 +500,7 @@ bool SetWindowRegion(WindowHandle window, std::optional<Region> region, bool red
   if (data->IsVisible()) system.MarkScreenDirty(window);
   data->region = region;
   if (redraw) system.MarkScreenDirty(window);
+  system.NotifyWatchers(window, WindowChange::Region);
   return true;
 }
 
@@ -510,7 +518,7 @@ Result SendMessage(WindowHandle window, MessageId id, WParam wParam, LParam lPar
 bool PostMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam,
                  DropHandler releaseIfDropped) {
   if (window == nullptr || !WindowSystem::Get().AcceptsPosts(window)) return false;
-  RunLoop::Get().PostWindowMessage(Message{window, id, wParam, lParam}, std::move(releaseIfDropped));
+  detail::LoopAccess::PostWindowMessage(Message{window, id, wParam, lParam}, std::move(releaseIfDropped));
   return true;
 }
 
@@ -581,12 +589,30 @@ gfx::Surface* GetBackingSurface(WindowHandle window) {
 
 bool SetTimer(WindowHandle window, int id, int elapseMs) {
   if (!detail::OnWindowThread("SetTimer") || !IsWindow(window)) return false;
-  RunLoop::Get().SetWindowTimer(window, id, elapseMs);
+  detail::LoopAccess::SetWindowTimer(window, id, elapseMs);
   return true;
 }
 
 bool KillTimer(WindowHandle window, int id) {
-  return detail::OnWindowThread("KillTimer") && RunLoop::Get().KillWindowTimer(window, id);
+  return detail::OnWindowThread("KillTimer") && detail::LoopAccess::KillWindowTimer(window, id);
+}
+
+bool WatchWindow(WindowHandle listener, WindowHandle watched) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(watched);
+  if (data == nullptr || !IsWindow(listener) || listener == watched) return false;
+  if (std::find(data->watchers.begin(), data->watchers.end(), listener) == data->watchers.end())
+    data->watchers.push_back(listener);
+  return true;
+}
+
+bool UnwatchWindow(WindowHandle listener, WindowHandle watched) {
+  WindowData* data = WindowSystem::Get().Find(watched);
+  if (data == nullptr) return false;
+  auto it = std::find(data->watchers.begin(), data->watchers.end(), listener);
+  if (it == data->watchers.end()) return false;
+  data->watchers.erase(it);
+  return true;
 }
 
 bool CenterWindow(WindowHandle window, WindowHandle over) {

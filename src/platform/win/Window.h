@@ -250,6 +250,21 @@ Cursor GetCursor();
 WindowHandle SetFocus(WindowHandle window);
 WindowHandle GetFocus();
 
+// Following another window (a shadow follows its target): after `watched` moves, is resized, shown or
+// hidden, gets another window region or begins its destruction, `listener` is sent
+// Msg::WatchedWindowChanged with the WindowChange bits and the watched handle. Watching ends with
+// either window or UnwatchWindow.
+namespace WindowChange {
+constexpr WParam Moved = 0x01;
+constexpr WParam Sized = 0x02;
+constexpr WParam Shown = 0x04;
+constexpr WParam Hidden = 0x08;
+constexpr WParam Region = 0x10;
+constexpr WParam Destroyed = 0x20;
+}  // namespace WindowChange
+bool WatchWindow(WindowHandle listener, WindowHandle watched);
+bool UnwatchWindow(WindowHandle listener, WindowHandle watched);
+
 // Centres `window` over `over`'s window rectangle (integer division), keeping its size.
 bool CenterWindow(WindowHandle window, WindowHandle over);
 

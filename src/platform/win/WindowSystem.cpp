@@ -1,10 +1,10 @@
-#include "win/WindowSystem.h"
+#include "win/detail/WindowSystem.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "gfx/Canvas.h"
-#include "win/ScreenInput.h"
+#include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
@@ -115,6 +115,21 @@ Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LPar
   WindowData* data = Find(handle);
   if (data == nullptr || data->object == nullptr) return 0;
   return DispatchTo(*data->object, Message{handle, id, wParam, lParam});
+}
+
+void WindowSystem::NotifyWatchers(WindowHandle handle, WParam changes) {
+  WindowData* data = Find(handle);
+  if (data == nullptr || data->watchers.empty()) return;
+  // A copy: a listener may stop watching, or destroy either window, while it is told.
+  const std::vector<WindowHandle> watchers = data->watchers;
+  for (WindowHandle listener : watchers) {
+    if (WindowData* l = Find(listener); l != nullptr && !l->destroying && l->object != nullptr) {
+      DispatchTo(*l->object,
+                 Message{listener, Msg::WatchedWindowChanged, changes, reinterpret_cast<LParam>(handle)});
+    } else if (WindowData* watched = Find(handle)) {
+      EraseHandle(watched->watchers, listener);
+    }
+  }
 }
 
 bool WindowSystem::Deliver(const Message& m) {

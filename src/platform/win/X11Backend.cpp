@@ -1,22 +1,147 @@
 #include "win/X11Backend.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "gfx/Surface.h"
-#include "win/Geometry.h"
+#include "gfx/Utf.h"
 #include "win/RunLoop.h"
+#include "win/detail/Geometry.h"
 
 namespace win {
+
+namespace {
+
+// X11 key symbols to the window system's keys.
+Key KeyOf(KeySym sym) {
+  if (sym >= XK_a && sym <= XK_z) return static_cast<Key>(sym - XK_a + 'A');
+  if (sym >= XK_A && sym <= XK_Z) return static_cast<Key>(sym - XK_A + 'A');
+  if (sym >= XK_0 && sym <= XK_9) return static_cast<Key>(sym - XK_0 + '0');
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<Key>(sym - XK_KP_0 + '0');
+  if (sym >= XK_F1 && sym <= XK_F12) return static_cast<Key>(static_cast<unsigned>(Key::F1) + (sym - XK_F1));
+  switch (sym) {
+    case XK_BackSpace: return Key::Back;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return Key::Tab;
+    case XK_Return:
+    case XK_KP_Enter: return Key::Return;
+    case XK_Escape: return Key::Escape;
+    case XK_space: return Key::Space;
+    case XK_Prior:
+    case XK_KP_Prior: return Key::PageUp;
+    case XK_Next:
+    case XK_KP_Next: return Key::PageDown;
+    case XK_End:
+    case XK_KP_End: return Key::End;
+    case XK_Home:
+    case XK_KP_Home: return Key::Home;
+    case XK_Left:
+    case XK_KP_Left: return Key::Left;
+    case XK_Up:
+    case XK_KP_Up: return Key::Up;
+    case XK_Right:
+    case XK_KP_Right: return Key::Right;
+    case XK_Down:
+    case XK_KP_Down: return Key::Down;
+    case XK_Insert:
+    case XK_KP_Insert: return Key::Insert;
+    case XK_Delete:
+    case XK_KP_Delete: return Key::Delete;
+    case XK_Shift_L:
+    case XK_Shift_R: return Key::Shift;
+    case XK_Control_L:
+    case XK_Control_R: return Key::Control;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return Key::Alt;
+    default: return Key::Unknown;
+  }
+}
+
+unsigned ModifiersOf(unsigned state) {
+  return ((state & ShiftMask) != 0 ? Modifier::Shift : 0) |
+         ((state & ControlMask) != 0 ? Modifier::Control : 0) | ((state & Mod1Mask) != 0 ? Modifier::Alt : 0);
+}
+
+// UTF-8 from Xutf8LookupString to code points (its text is valid UTF-8).
+std::u32string DecodeUtf8(const char* s, int length) {
+  std::u32string out;
+  for (int i = 0; i < length;) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 0 ? lead : (lead & (0x3F >> extra));
+    for (int k = 1; k <= extra && i + k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += c;
+    i += extra + 1;
+  }
+  return out;
+}
+
+// Without an input context: the character a key symbol stands for. Latin-1 symbols are their code
+// points, Unicode symbols carry theirs; the editing keys type their control characters as on Win32.
+std::u32string TextOf(KeySym sym, const char* latin1, int length) {
+  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
+    return std::u32string(1, static_cast<char32_t>(sym));
+  if ((sym & 0xFF000000) == 0x01000000) return std::u32string(1, static_cast<char32_t>(sym & 0x00FFFFFF));
+  // Control characters (Ctrl+letter, Return, Tab, BackSpace, Escape) as XLookupString gives them.
+  if (length == 1 && static_cast<unsigned char>(latin1[0]) < 0x20)
+    return std::u32string(1, static_cast<char32_t>(latin1[0]));
+  return {};
+}
+
+// The CLIPBOARD selection, while the window owns it.
+struct Selection {
+  Atom clipboard = 0, targets = 0, utf8String = 0;
+  bool owned = false;
+  std::string text;  // UTF-8
+};
+
+// Another program asks for the selection (ICCCM): the list of targets, or the text as UTF8_STRING;
+// anything else is refused.
+void AnswerSelectionRequest(Display* display, const Selection& selection,
+                            const XSelectionRequestEvent& request) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = request.display;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = None;
+  // An obsolete client names no property: the target is the property then.
+  const Atom property = request.property != None ? request.property : request.target;
+  if (request.selection == selection.clipboard && selection.owned) {
+    if (request.target == selection.targets) {
+      const Atom offered[] = {selection.targets, selection.utf8String};
+      XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 2);
+      reply.property = property;
+    } else if (request.target == selection.utf8String) {
+      XChangeProperty(display, request.requestor, property, selection.utf8String, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(selection.text.data()),
+                      static_cast<int>(selection.text.size()));
+      reply.property = property;
+    }
+  }
+  XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+}  // namespace
 
 struct X11Backend::State {
   Display* display = nullptr;
   ::Window window = 0;
+  XIM inputMethod = nullptr;
+  XIC inputContext = nullptr;  // decodes key text as UTF-8 (Xutf8LookupString); null: key symbols
   GC gc = nullptr;
   Atom deleteWindow = 0;
   gfx::Size size{0, 0};
@@ -24,6 +149,8 @@ struct X11Backend::State {
   XImage* image = nullptr;
   const gfx::Surface* lastScreen = nullptr;
   std::map<Cursor, ::Cursor> cursors;
+  Selection selection;
+  Time lastEventTime = CurrentTime;  // the selection is taken with the time of the user's last input
 };
 
 X11Backend::X11Backend() : state_(std::make_unique<State>()) {}
@@ -37,6 +164,8 @@ X11Backend::~X11Backend() {
     XDestroyImage(s.image);
   }
   for (auto& [shape, cursor] : s.cursors) XFreeCursor(s.display, cursor);
+  if (s.inputContext != nullptr) XDestroyIC(s.inputContext);
+  if (s.inputMethod != nullptr) XCloseIM(s.inputMethod);
   if (s.gc != nullptr) XFreeGC(s.display, s.gc);
   if (s.window != 0) XDestroyWindow(s.display, s.window);
   XCloseDisplay(s.display);
@@ -68,6 +197,17 @@ std::unique_ptr<X11Backend> X11Backend::Open(const std::string& displayName, std
   s.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, s.window, &s.deleteWindow, 1);
   s.gc = XCreateGC(display, s.window, 0, nullptr);
+  s.selection.clipboard = XInternAtom(display, "CLIPBOARD", False);
+  s.selection.targets = XInternAtom(display, "TARGETS", False);
+  s.selection.utf8String = XInternAtom(display, "UTF8_STRING", False);
+  // Xlib's own input method (no input-method server): key text in UTF-8 whatever the locale.
+  XSetLocaleModifiers("@im=none");
+  s.inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+  if (s.inputMethod != nullptr) {
+    s.inputContext = XCreateIC(s.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                               XNClientWindow, s.window, XNFocusWindow, s.window, nullptr);
+    if (s.inputContext != nullptr) XSetICFocus(s.inputContext);
+  }
   XMapWindow(display, s.window);
   XFlush(display);
   backend->ScreenResized(size);
@@ -145,6 +285,44 @@ void X11Backend::SetTitle(const std::string& utf8Title) {
 
 unsigned long X11Backend::WindowId() const { return state_->window; }
 
+bool X11Backend::OfferClipboardText(std::u16string_view text) {
+  auto& s = *state_;
+  if (s.display == nullptr) return false;
+  s.selection.text = gfx::ToUtf8(text);
+  XSetSelectionOwner(s.display, s.selection.clipboard, s.window, s.lastEventTime);
+  s.selection.owned = XGetSelectionOwner(s.display, s.selection.clipboard) == s.window;
+  XFlush(s.display);
+  return s.selection.owned;
+}
+
+namespace {
+
+// A key event as the window system's: its key, modifiers and typed text (decoded by the input context
+// when there is one).
+KeyEvent TranslateKey(XIC inputContext, XKeyEvent& xkey) {
+  KeyEvent key;
+  key.down = xkey.type == KeyPress;
+  key.modifiers = ModifiersOf(xkey.state);
+  char text[64] = {};
+  KeySym sym = NoSymbol;
+  if (key.down && inputContext != nullptr) {
+    Status status = 0;
+    const int n = Xutf8LookupString(inputContext, &xkey, text, sizeof text - 1, &sym, &status);
+    if (status == XLookupChars || status == XLookupBoth) key.text = DecodeUtf8(text, n);
+    if (status == XLookupChars || status == XLookupNone || status == XBufferOverflow) sym = NoSymbol;
+  }
+  char latin1[16] = {};
+  KeySym plain = NoSymbol;
+  const int n = XLookupString(&xkey, latin1, sizeof latin1 - 1, &plain, nullptr);
+  if (sym == NoSymbol) sym = plain;
+  // Xlib's input method in the "C" locale types only ASCII: the key symbol says what else it is.
+  if (key.down && key.text.empty()) key.text = TextOf(sym, latin1, n);
+  key.key = KeyOf(sym);
+  return key;
+}
+
+}  // namespace
+
 void X11Backend::ProcessEvents() {
   auto& s = *state_;
   if (s.display == nullptr) return;
@@ -152,6 +330,7 @@ void X11Backend::ProcessEvents() {
   while (XPending(s.display) > 0) {
     XEvent event;
     XNextEvent(s.display, &event);
+    if (XFilterEvent(&event, None)) continue;  // taken by the input method (a compose sequence)
     switch (event.type) {
       case Expose:
         if (s.image != nullptr) {
@@ -163,6 +342,7 @@ void X11Backend::ProcessEvents() {
       case MotionNotify: screen.MouseMove(Point{event.xmotion.x, event.xmotion.y}); break;
       case ButtonPress:
       case ButtonRelease: {
+        s.lastEventTime = event.xbutton.time;
         const Point at{event.xbutton.x, event.xbutton.y};
         if (event.xbutton.button != Button1 && event.xbutton.button != Button3) break;
         const MouseButton button = event.xbutton.button == Button1 ? MouseButton::Left : MouseButton::Right;
@@ -174,18 +354,16 @@ void X11Backend::ProcessEvents() {
         break;
       }
       case LeaveNotify: screen.MouseLeftScreen(); break;
-      case KeyPress:
-      case KeyRelease: {
-        char text[16] = {};
-        KeySym sym = 0;
-        const int n = XLookupString(&event.xkey, text, sizeof text - 1, &sym, nullptr);
-        KeyEvent key;
-        key.keySym = static_cast<unsigned>(sym);
-        key.down = event.type == KeyPress;
-        if (n > 0) key.text.assign(text, static_cast<std::size_t>(n));
-        screen.Key(key);
+      case MappingNotify: XRefreshKeyboardMapping(&event.xmapping); break;  // a keymap change (xdotool)
+      case SelectionRequest: AnswerSelectionRequest(s.display, s.selection, event.xselectionrequest); break;
+      case SelectionClear:
+        if (event.xselectionclear.selection == s.selection.clipboard) s.selection.owned = false;
         break;
-      }
+      case KeyPress:
+      case KeyRelease:
+        s.lastEventTime = event.xkey.time;
+        screen.Key(TranslateKey(s.inputContext, event.xkey));
+        break;
       case ClientMessage:
         if (static_cast<Atom>(event.xclient.data.l[0]) == s.deleteWindow) RunLoop::Get().Quit(0);
         break;

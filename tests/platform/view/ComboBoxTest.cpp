@@ -76,7 +76,7 @@ TEST_F(ComboBoxTest, OnlyAnEditableFieldTakesTyping) {
   combo.SetReadOnly(false);
   win::SendMessage(combo, win::Msg::Char, '!');
   EXPECT_EQ(combo.GetEditText(), u"Samsung!");
-  win::SendMessage(combo, win::Msg::KeyDown, 0xFF08);  // BackSpace
+  win::SendMessage(combo, win::Msg::KeyDown, static_cast<win::WParam>(win::Key::Back));
   EXPECT_EQ(combo.GetEditText(), u"Samsung");
   driver.Click(combo, gfx::Point{5, 13});  // the text part of an editable field does not drop down
   EXPECT_FALSE(combo.GetDroppedState());
@@ -85,9 +85,10 @@ TEST_F(ComboBoxTest, OnlyAnEditableFieldTakesTyping) {
 }
 
 TEST_F(ComboBoxTest, ArrowKeysSelectTheNeighbouringItemWithANotification) {
-  win::SendMessage(combo, win::Msg::KeyDown, 0xFF54);  // Down: the first item
-  win::SendMessage(combo, win::Msg::KeyDown, 0xFF54);
-  win::SendMessage(combo, win::Msg::KeyDown, 0xFF52);  // Up
+  const auto down = static_cast<win::WParam>(win::Key::Down);
+  win::SendMessage(combo, win::Msg::KeyDown, down);  // the first item
+  win::SendMessage(combo, win::Msg::KeyDown, down);
+  win::SendMessage(combo, win::Msg::KeyDown, static_cast<win::WParam>(win::Key::Up));
   EXPECT_EQ(combo.GetCurSel(), 0);
   EXPECT_EQ(host.commands.size(), 3u);
 }

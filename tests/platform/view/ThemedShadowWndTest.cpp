@@ -41,19 +41,21 @@ TEST_F(ThemedShadowWndTest, LiesBehindItsTargetAndFadesOutOverTheShadowSize) {
             host.Handle());  // the mouse passes through
 }
 
-TEST_F(ThemedShadowWndTest, FollowsItsTargetAndGoesWithIt) {
+// Told by the window system, the shadow follows at once: no loop turn passes between the checks.
+TEST_F(ThemedShadowWndTest, FollowsItsTargetAsItChangesAndGoesWithIt) {
   target.ShowWindow(true);
-  driver.PumpUntilIdle();
+  EXPECT_TRUE(shadow.IsWindowVisible());
   target.MoveWindow(win::Rect{20, 30, 150, 100});
-  driver.PumpUntilIdle();
   EXPECT_EQ(shadow.GetWindowRect(), (win::Rect{8, 18, 174, 124}));
+  driver.PumpUntilIdle();
+  const std::uint32_t roundCorner = driver.PixelAt(gfx::Point{19, 32});
+  win::SetWindowRegion(target, std::nullopt);
+  driver.PumpUntilIdle();
+  EXPECT_NE(driver.PixelAt(gfx::Point{19, 32}), roundCorner) << "the shadow took the square corners";
 
   target.ShowWindow(false);
-  driver.PumpUntilIdle();
   EXPECT_FALSE(shadow.IsWindowVisible());
-
   target.DestroyWindow();
-  driver.PumpUntilIdle();
   EXPECT_FALSE(shadow.IsWindow());
 }
 

@@ -173,15 +173,15 @@ TEST(Input, DraggingAPopupByAnyPointThroughACaptionHit) {
 
 TEST(Input, KeysGoToTheHostHookFirstThenToTheFocus) {
   Tree t;
-  std::vector<unsigned> hooked;
+  std::vector<win::Key> hooked;
   S().SetKeyHook([&](const win::KeyEvent& key) {
-    hooked.push_back(key.keySym);
-    return key.keySym == 'q';
+    hooked.push_back(key.key);
+    return key.key == win::LetterKey('q');
   });
   win::SetFocus(t.child);
-  S().Key(win::KeyEvent{'q', true, "q"});
-  S().Key(win::KeyEvent{'a', true, "\xC3\xA4"});
-  EXPECT_EQ(hooked, (std::vector<unsigned>{'q', 'a'}));
+  S().Key(win::KeyEvent{win::LetterKey('q'), 0, true, U"q"});
+  S().Key(win::KeyEvent{win::LetterKey('a'), 0, true, U"\u00e4"});
+  EXPECT_EQ(hooked, (std::vector<win::Key>{win::LetterKey('q'), win::LetterKey('a')}));
   ASSERT_EQ(t.child.Count(Msg::KeyDown), 1);
   ASSERT_EQ(t.child.Count(Msg::Char), 1);
   EXPECT_EQ(t.child.Received(Msg::Char)[0].wParam, 0xE4u);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "gfx/Surface.h"
-#include "win/Geometry.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 #include "win/Window.h"
+#include "win/detail/Geometry.h"
 
 namespace win {
 
@@ -53,11 +53,12 @@ struct Screen::State {
 };
 
 struct ScreenAccess {
-  static Screen::State& Of(Screen& screen) { return *screen.state_; }
+  using State = Screen::State;
+  static State& Of(Screen& screen) { return *screen.state_; }
 };
 
 namespace ScreenInput {
-Screen::State& State();
+ScreenAccess::State& State();
 void MarkDirty(const Rect& screenRect);
 bool HasDirty();
 // A window is going (destroyed), hidden or disabled: capture, hover tracking, focus and drags that

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "gfx/Surface.h"
-#include "win/Geometry.h"
 #include "win/Window.h"
+#include "win/detail/Geometry.h"
 
 namespace win {
 
@@ -37,7 +37,8 @@ struct WindowData {
   bool erasePending = false;
   bool paintQueued = false;  // in the paint queue (see QueuePaint)
   bool destroying = false;
-  std::vector<WindowHandle> owned;  // the top-level windows it owns, in creation order
+  std::vector<WindowHandle> owned;     // the top-level windows it owns, in creation order
+  std::vector<WindowHandle> watchers;  // the windows that follow its changes (WatchWindow)
   // Shared with a PaintScope drawing into it, so a resize or destruction during the paint frees nothing
   // the scope's canvas still uses.
   std::shared_ptr<gfx::Surface> surface;
@@ -86,6 +87,9 @@ class WindowSystem {
   const std::vector<WindowData*>& ShownChildren(WindowData& data);
   // A window's place among its siblings or its visibility changed.
   void SiblingsChanged(WindowData& data);
+
+  // Tells the window's watchers what changed (a handle that is gone leaves the list).
+  void NotifyWatchers(WindowHandle handle, WParam changes);
 
   // The window's client origin on the screen.
   Point ScreenOrigin(WindowHandle handle);

@@ -1,0 +1,124 @@
+// Keys in the window system's own codes, focus messages, and the keyboard interface of dialogs.
+
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+
+using namespace wintest;
+namespace Msg = win::Msg;
+using win::Key;
+
+namespace {
+
+win::Screen& S() { return win::Screen::Get(); }
+
+void Press(Key key, unsigned modifiers = 0, std::u32string text = {}) {
+  S().Key(win::KeyEvent{key, modifiers, true, text});
+  S().Key(win::KeyEvent{key, modifiers, false, {}});
+}
+
+TEST(Keyboard, KeysCarryTheirCodeModifiersAndTypedCharacters) {
+  UseVirtualTime();
+  TestWindow window;
+  CreateTopLevel(window, R(0, 0, 100, 100));
+  win::SetFocus(window);
+  Press(win::LetterKey('e'), win::Modifier::Shift, U"\u00c9");
+  Press(Key::Down);
+  const auto downs = window.Received(Msg::KeyDown);
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[0].KeyCode(), win::LetterKey('E'));
+  EXPECT_EQ(downs[0].KeyModifiers(), win::Modifier::Shift);
+  EXPECT_EQ(downs[1].KeyCode(), Key::Down);
+  ASSERT_EQ(window.Count(Msg::Char), 1);
+  EXPECT_EQ(window.Received(Msg::Char)[0].wParam, 0xC9u);
+  EXPECT_EQ(window.Count(Msg::KeyUp), 2);
+}
+
+TEST(Focus, TheWindowLosingItHearsKillFocusAndTheOneTakingItSetFocus) {
+  UseVirtualTime();
+  TestWindow top, a, b;
+  CreateTopLevel(top, R(0, 0, 100, 100));
+  CreateChild(a, top, R(0, 0, 10, 10), 1);
+  CreateChild(b, top, R(20, 0, 10, 10), 2);
+  EXPECT_EQ(win::SetFocus(a), nullptr);
+  EXPECT_EQ(win::SetFocus(b), a.Handle());
+  ASSERT_EQ(a.Count(Msg::KillFocus), 1);
+  EXPECT_EQ(a.Received(Msg::KillFocus)[0].wParam, reinterpret_cast<win::WParam>(b.Handle()));
+  ASSERT_EQ(b.Count(Msg::SetFocus), 1);
+  EXPECT_EQ(b.Received(Msg::SetFocus)[0].wParam, reinterpret_cast<win::WParam>(a.Handle()));
+  b.ShowWindow(false);  // a hidden window loses the focus
+  EXPECT_EQ(win::GetFocus(), nullptr);
+  EXPECT_EQ(b.Count(Msg::KillFocus), 1);
+}
+
+// A modal dialog with three tab stops (one disabled), a default button, and a control without a tab
+// stop: Tab and Shift+Tab move among the enabled tab stops, Enter presses the default button, Esc
+// closes the dialog as its close button would, and the focus goes back where it was.
+TEST(DialogKeys, TabEnterAndEscInAModalDialogAndTheFocusComesBack) {
+  UseVirtualTime();
+  TestWindow owner, ownerChild;
+  CreateTopLevel(owner, R(0, 0, 800, 600));
+  CreateChild(ownerChild, owner, R(0, 0, 10, 10), 1);
+  win::SetFocus(ownerChild);
+
+  TestDialog dialog;
+  TestWindow first, disabled, plain, last;
+  std::vector<int> commands;
+  dialog.onMessage = [&](TestDialog& d, const win::Message& m, win::Result& r) {
+    if (m.id == Msg::InitDialog) {
+      const std::uint32_t stop = win::Style::StandardChild | win::Style::Visible | win::Style::TabStop;
+      first.Create(d, R(10, 10, 50, 20), u"", stop, 0, 11);
+      disabled.Create(d, R(10, 40, 50, 20), u"", stop | win::Style::Disabled, 0, 12);
+      CreateChild(plain, d, R(10, 70, 50, 20), 13);
+      last.Create(d, R(10, 100, 50, 20), u"", stop, 0, 14);
+      d.SetDefaultButton(14);
+      return win::Handled(r, 1);
+    }
+    if (m.id == Msg::Command) commands.push_back(m.CommandId());
+    return false;
+  };
+  win::RunLoop::Get().PostIdleTask([&] {
+    EXPECT_EQ(win::GetFocus(), first.Handle()) << "a shown dialog focuses its first tab stop";
+    Press(Key::Tab);
+    EXPECT_EQ(win::GetFocus(), last.Handle());
+    Press(Key::Tab);
+    EXPECT_EQ(win::GetFocus(), first.Handle()) << "Tab wraps around";
+    Press(Key::Tab, win::Modifier::Shift);
+    EXPECT_EQ(win::GetFocus(), last.Handle());
+    Press(Key::Return, 0, U"\r");
+    EXPECT_EQ(commands, std::vector<int>{14});
+    EXPECT_EQ(last.Count(Msg::Char), 0) << "the dialog took the key";
+    Press(Key::Escape);
+  });
+  EXPECT_EQ(dialog.RunModal(owner), 2);
+  EXPECT_EQ(win::GetFocus(), ownerChild.Handle());
+}
+
+// A control that wants every key (a dropped list) gets Esc itself; a modeless dialog takes the focus
+// when shown and gives it back when hidden.
+TEST(DialogKeys, AControlWantingAllKeysKeepsEscAndModelessDialogsHandTheFocusBack) {
+  UseVirtualTime();
+  TestWindow owner;
+  CreateTopLevel(owner, R(0, 0, 800, 600));
+  win::SetFocus(owner);
+  TestDialog dialog;
+  TestWindow list;
+  list.onMessage = [](TestWindow&, const win::Message& m, win::Result& r) {
+    return m.id == Msg::GetDlgCode && win::Handled(r, win::DlgCode::WantAllKeys);
+  };
+  dialog.CreateModeless(owner);
+  list.Create(dialog, R(0, 0, 50, 50), u"",
+              win::Style::StandardChild | win::Style::Visible | win::Style::TabStop);
+  dialog.ShowWindow(true);
+  EXPECT_EQ(win::GetFocus(), list.Handle());
+  Press(Key::Escape);
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  EXPECT_EQ(list.Received(Msg::KeyDown).at(0).KeyCode(), Key::Escape);
+  win::SetFocus(dialog);
+  Press(Key::Escape);  // Close: a modeless dialog hides with 2
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  EXPECT_EQ(dialog.DialogResult(), 2);
+  EXPECT_EQ(win::GetFocus(), owner.Handle());
+}
+
+}  // namespace
