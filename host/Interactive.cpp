@@ -1,7 +1,5 @@
 #include "Interactive.h"
 
-#include <X11/keysym.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -70,24 +68,21 @@ class InteractiveHost {
 
   bool OnKey(const win::KeyEvent& key) {
     if (!key.down) return false;
-    switch (key.keySym) {
-      case XK_p:
-      case XK_P: Later([this] { PlugPhone(); }); return true;
-      case XK_n:
-      case XK_N: Later([this] { NextStatus(); }); return true;
-      case XK_w:
-      case XK_W: Later([this] { WifiCode(); }); return true;
-      case XK_c:
-      case XK_C: Later([this] { WifiConnected(); }); return true;
-      case XK_g:
-      case XK_G: Later([this] { GrantPermissions(); }); return true;
-      case XK_s:
-      case XK_S: Later([this] { Screenshot(); }); return true;
-      case XK_q:
-      case XK_Q:
-      case XK_Escape: Quit(); return true;
+    // Esc is a dialog's (it closes it) while one has the focus.
+    if (key.key == win::Key::Escape && win::GetFocus() == nullptr) {
+      Quit();
+      return true;
     }
-    return false;
+    switch (static_cast<int>(key.key)) {  // letters are their upper-case codes
+      case 'P': Later([this] { PlugPhone(); }); return true;
+      case 'N': Later([this] { NextStatus(); }); return true;
+      case 'W': Later([this] { WifiCode(); }); return true;
+      case 'C': Later([this] { WifiConnected(); }); return true;
+      case 'G': Later([this] { GrantPermissions(); }); return true;
+      case 'S': Later([this] { Screenshot(); }); return true;
+      case 'Q': Quit(); return true;
+      default: return false;
+    }
   }
 
   std::vector<HostFrame::StripButton> Strip() {
