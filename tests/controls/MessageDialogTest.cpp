@@ -197,6 +197,16 @@ TEST_F(MessageDialogTest, ShowDisablesTheOwnerAndTheHideSequenceEnablesIt) {
   EXPECT_EQ(content.hides, 5);
 }
 
+TEST_F(MessageDialogTest, EscClosesTheShownDialogAsItsCloseButtonDoes) {
+  CreateDialog();
+  dialog->Show(owner.Handle(), true);
+  ASSERT_TRUE(dialog->IsShown());
+  win::Screen::Get().Key(win::KeyEvent{win::Key::Escape, 0, true, {}});
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_FALSE(win::IsWindowVisible(dialog->Handle()));
+  EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
+}
+
 TEST_F(MessageDialogTest, EventsToADialogNeverShownEndItWithTheirResult) {
   struct Case {
     std::int32_t event;

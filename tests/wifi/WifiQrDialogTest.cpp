@@ -69,6 +69,15 @@ TEST_F(WifiQrDialogTest, BothCloseButtonsEndTheDialogWithZero) {
   }
 }
 
+TEST_F(WifiQrDialogTest, EscEndsTheDialogAsItsCloseButtonsDo) {
+  WifiQrDialog dialog(u"Wi-Fi");
+  const int result = RunDialog(dialog, {[&] {
+                                 win::Screen::Get().Key(win::KeyEvent{win::Key::Escape, 0, true, {}});
+                               }});
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(dialog.IsWindow());
+}
+
 TEST_F(WifiQrDialogTest, OpensCentredOverTheHostFrameWithTitleAndControls) {
   WifiQrDialog dialog(u"Connect your phone");
   RunDialog(dialog, {[&] {
