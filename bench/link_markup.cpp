@@ -11,10 +11,11 @@
 
 namespace {
 
-// A catalogue text full of "<" that open no tag, with an unclosed quote: every tag reader gives up.
+// A catalogue text without spaces (as Chinese is written) full of "<a href=" that never close: each
+// bare value runs on to the next space or ">", and there is none.
 std::u16string CatalogueText(std::size_t characters) {
   std::u16string text;
-  const std::u16string piece = u"step <a href=\"value < more words ";
+  const std::u16string piece = u"\u6b65\u9aa4<a href=\u503c\u3002";
   while (text.size() < characters) text += piece;
   text.resize(characters);
   return text;
