@@ -46,6 +46,24 @@ function(tarvel_test_folder name dir)
   # The environment goes through `env` as the launcher: a list-valued ENVIRONMENT property would be
   # split apart by gtest_discover_tests.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TARVEL_TEST_ENVIRONMENT}")
-  # Each test is labelled with its folder: `ctest -L threads` runs the tests of tests/threads.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${dir}")
+  # Each test is labelled with its folder: `ctest -L threads` runs the tests of tests/threads. A test
+  # elsewhere that uses threads says so in its name ("...Thread..."), and is labelled threads instead.
+  # Programs with such tests join tarvel_thread_tests, what the ThreadSanitizer stage builds.
+  set(thread_tests)
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} found REGEX "^TEST(_F|_P)?\\(.*Thread")
+    list(APPEND thread_tests ${found})
+  endforeach()
+  if(thread_tests AND NOT dir STREQUAL "threads")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "*Thread*" PROPERTIES LABELS threads)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*Thread*" PROPERTIES LABELS "${dir}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${dir}")
+  endif()
+  if(thread_tests OR dir STREQUAL "threads")
+    if(NOT TARGET tarvel_thread_tests)
+      add_custom_target(tarvel_thread_tests)
+    endif()
+    add_dependencies(tarvel_thread_tests ${name})
+  endif()
 endfunction()

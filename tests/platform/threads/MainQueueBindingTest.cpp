@@ -10,7 +10,7 @@
 namespace {
 
 // Tasks posted to the main queue from another thread run on the UI thread inside a modal loop.
-TEST(MainQueueBinding, ModalLoopsDrainTheMainQueueAndPostsWakeThem) {
+TEST(MainQueueBinding, ModalLoopsDrainTheMainQueueAndPostsFromAnotherThreadWakeThem) {
   view::BindMainQueueToRunLoop();
   view::BindMainQueueToRunLoop();  // once is enough; twice changes nothing
   win::RunLoop::Get().UseRealClock();

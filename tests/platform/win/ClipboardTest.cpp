@@ -18,7 +18,7 @@ bool Copy(win::WindowHandle owner, std::u16string_view text) {
   return set;
 }
 
-TEST(Clipboard, HoldsUnicodeTextForTheProcess) {
+TEST(Clipboard, HoldsUnicodeTextForTheProcessAndEveryThread) {
   ASSERT_TRUE(Copy(nullptr, u"Fehler 0x1F \u00e4\u4e2d\U0001F600"));
   std::u16string fromOtherThread;
   std::thread([&] { fromOtherThread = win::GetClipboardText(); }).join();

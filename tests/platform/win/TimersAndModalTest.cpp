@@ -252,7 +252,7 @@ TEST(Modal, ModelessDialogsHideOnEndDialogAndKeepTheResult) {
   EXPECT_EQ(dialog.DialogResult(), 2);
 }
 
-TEST(Modal, TaskSourcesAreDrainedInsideModalLoops) {
+TEST(Modal, TaskSourcesFedByAnotherThreadAreDrainedInsideModalLoops) {
   UseVirtualTime();
   auto& loop = win::RunLoop::Get();
   std::vector<int> queue;  // stands for the main dispatch queue
