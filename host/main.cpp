@@ -53,6 +53,11 @@ std::optional<std::string> UseAssets(const HostOptions& options, const AssetPath
            "); the languages there are: " + LanguageList(locale);
   ZEVUtilityApp::SetProductThemesDir(fs::absolute(theme).string());
   ZEVUserDefaults::SetSettingsFolder(fs::absolute(settings).string());
+  // A store that does not parse would leave the module on its defaults: a host refuses to start with it.
+  for (const char* store : {"url", "UsbDebug"}) {
+    const std::string& error = ZEVUserDefaults::GetUserDefaults(store)->LoadError();
+    if (!error.empty()) return "the settings store \"" + std::string(store) + "\" is unusable: " + error;
+  }
   Translations::SetCatalogueFolder(fs::absolute(locale).string());
   Translations::SetLanguage(options.lang);
   return std::nullopt;

@@ -1,11 +1,14 @@
 #include "basic/ZEVUserDefaults.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#include "basic/JsonParse.h"
 
 namespace {
 
@@ -49,11 +52,30 @@ ZEVUserDefaults::ZEVUserDefaults(std::string name, const std::string& path) : na
   if (!file) return;
   std::ostringstream content;
   content << file.rdbuf();
+  if (!Load(content.str(), path)) {
+    std::fprintf(stderr, "settings store \"%s\" keeps its defaults: %s\n", name_.c_str(), loadError_.c_str());
+  }
+}
+
+ZEVUserDefaults::ZEVUserDefaults(std::string name, std::string_view json, const std::string& where)
+    : name_(std::move(name)) {
+  document_.SetObject();
+  Load(json, where);
+}
+
+bool ZEVUserDefaults::Load(std::string_view json, const std::string& where) {
   rapidjson::Document parsed;
-  parsed.Parse(content.str().c_str());
-  if (parsed.HasParseError() || !parsed.IsObject()) return;
+  if (const auto error = ParseJson(parsed, json, {kMaxDepth, false})) {
+    loadError_ = where + ": " + error->reason + " at byte " + std::to_string(error->offset);
+    return false;
+  }
+  if (!parsed.IsObject()) {
+    loadError_ = where + ": the settings must be one JSON object of keys";
+    return false;
+  }
   document_.Swap(parsed);
   loaded_ = true;
+  return true;
 }
 
 ZEVUserDefaults* ZEVUserDefaults::GetUserDefaults(const char* name) {

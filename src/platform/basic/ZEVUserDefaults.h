@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 
@@ -13,7 +14,8 @@
 class ZEVUserDefaults {
  public:
   // The store of that name (never null for a name; a store whose file is missing or malformed is
-  // empty). Null for a null name.
+  // empty, and a malformed one is reported once on standard error with the file and the reason).
+  // Null for a null name.
   static ZEVUserDefaults* GetUserDefaults(const char* name);
 
   // Where the stores are read from; the host sets it at start. Stores read before a change stay
@@ -32,11 +34,22 @@ class ZEVUserDefaults {
   const std::string& Name() const { return name_; }
   // Whether the store's file was found and parsed.
   bool IsLoaded() const { return loaded_; }
+  // Why the store's file was refused ("<file>: <reason> at byte <n>"); empty when it was read or when
+  // there is no file.
+  const std::string& LoadError() const { return loadError_; }
+
+  // Stores nest at most this deep (the root object is level 1).
+  static constexpr int kMaxDepth = 64;
 
   ZEVUserDefaults(std::string name, const std::string& path);
+  // A store read from `json`; `where` names it in LoadError. Not registered, never reported.
+  ZEVUserDefaults(std::string name, std::string_view json, const std::string& where);
 
  private:
   std::string name_;
+  bool Load(std::string_view json, const std::string& where);
+
   rapidjson::Document document_;
   bool loaded_ = false;
+  std::string loadError_;
 };
