@@ -1,7 +1,6 @@
 #include "Scenario.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -11,11 +10,15 @@
 #include <set>
 #include <sstream>
 
+#include "basic/JsonParse.h"
 #include "gfx/Utf.h"
 
 namespace tarvel::host {
 
 namespace {
+
+// Scenarios nest a few levels (steps, a reply object inside a step); a reply may bring a few more.
+constexpr int kMaxScenarioDepth = 32;
 
 // A problem found while reading; caught in ParseScenario and turned into the message.
 struct Problem {
@@ -352,10 +355,10 @@ std::string Position(const std::string& text, std::size_t offset) {
 
 std::variant<Scenario, std::string> ParseScenario(const std::string& file, const std::string& text) {
   rapidjson::Document document;
-  document.Parse(text.c_str(), text.size());
-  if (document.HasParseError()) {
-    return file + ": not valid JSON at " + Position(text, document.GetErrorOffset()) + ": " +
-           rapidjson::GetParseError_En(document.GetParseError());
+  // Bounded nesting, so neither the parse nor the reading recurses without end; strict member names,
+  // since the fields are looked up by name: a second "code" or a name cut short by a NUL would be lost.
+  if (const auto error = ParseJson(document, text, {kMaxScenarioDepth, true})) {
+    return file + ": not valid JSON at " + Position(text, error->offset) + ": " + error->reason;
   }
   Scenario scenario;
   scenario.file = file;
