@@ -37,7 +37,10 @@ void UpdateDeviceInfoCommand(CommandRequest& request) {
 
 void SwitchConnectCommand(CommandRequest& request) {
   const std::int32_t code = Low32(request.integer);
-  if (code != Status && code != StatusUpdate) return;
+  if (code != Status && code != StatusUpdate) {
+    ReleaseStatusTexts(request);
+    return;
+  }
   PanelHandleDeviceEvent(*g_devicePanel, code, &request);
 }
 
@@ -112,12 +115,14 @@ constexpr std::array<Route, 10> kRoutes = {{
     {command::kUpdateAppPermissionAccessStatus, PermissionStatusCommand},
 }};
 
-// A command that needs the panel and comes before it is dropped. The Wi-Fi code record is the
-// receiver's to release, so dropping it must not leak it.
+// A command that needs the panel and comes before it is dropped. The Wi-Fi code record and a status's
+// texts are the receiver's to release, so dropping them must not leak them.
 void Drop(const Route& route, CommandRequest& request) {
   if (route.handle == PressWifiButtonCommand) {
     ReleaseWifiCodeUpdate(static_cast<WifiCodeUpdate*>(request.data));
     request.data = nullptr;
+  } else if (route.handle == SwitchConnectCommand) {
+    ReleaseStatusTexts(request);
   }
 }
 

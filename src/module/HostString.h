@@ -80,4 +80,17 @@ inline void ReleaseWifiCodeUpdate(WifiCodeUpdate* update) {
   delete update;
 }
 
+// A connection status record carries texts that the host allocated (malloc) for the module to free:
+// the narrow text at offset 20 with status 7, the wide text at offset 40 with status 14. Whoever drops
+// such a record instead of applying it releases them, and the record then no longer points at them.
+inline void ReleaseStatusTexts(CommandRequest& record) {
+  if (record.statusCode == 7) {
+    std::free(const_cast<char*>(record.text));
+    record.text = nullptr;
+  } else if (record.statusCode == 14) {
+    std::free(record.pointer);
+    record.pointer = nullptr;
+  }
+}
+
 }  // namespace tarvel

@@ -245,8 +245,14 @@ void DevicePanel::OnRename(const DeviceInfoPair* pair) {
 void DevicePanel::OnStatus(const CommandRequest* record) {
   if (record == nullptr) return;
   view::SwitchImageButton* entry = EntryOf(record->window);
-  if (entry == nullptr) return;
-  if (ConnectWindow* window = ConnectionWindowOfEntry(entry)) window->ApplyConnectionStatus(*record);
+  ConnectWindow* window = entry != nullptr ? ConnectionWindowOfEntry(entry) : nullptr;
+  if (window == nullptr) {
+    // A status for no entry is dropped; the texts it carries are still ours to free.
+    CommandRequest dropped = *record;
+    ReleaseStatusTexts(dropped);
+    return;
+  }
+  window->ApplyConnectionStatus(*record);
 }
 
 void DevicePanel::Update(void* data, std::int32_t event) {
