@@ -1,6 +1,7 @@
 #include "gfx/Bitmap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,15 +23,35 @@ Bitmap::~Bitmap() = default;
 Bitmap::Bitmap(Bitmap&&) noexcept = default;
 Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
 
+std::string& DecodeProblem() {
+  thread_local std::string problem;
+  return problem;
+}
+
+bool ChargeFor(PixelCharge& charge, std::size_t pixels) {
+  if (charge.Add(pixels)) return true;
+  DecodeProblem() = pixels > kMaxImagePixels - charge.Pixels() ? "the image is larger than an image may be"
+                                                               : "decoded images use all the memory they may";
+  return false;
+}
+
 std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
   std::ifstream in(utf8Path, std::ios::binary);
   if (!in) return nullptr;
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return nullptr;
-  return FromMemory(bytes.data(), bytes.size());
+  std::unique_ptr<Bitmap> bitmap = FromMemory(bytes.data(), bytes.size());
+  // One line per file that is there but cannot be shown; the decoders themselves print nothing.
+  if (!bitmap) {
+    const std::string& problem = DecodeProblem();
+    std::fprintf(stderr, "image %s cannot be decoded: %s\n", utf8Path.c_str(),
+                 problem.empty() ? "not a PNG or GIF image, or corrupt" : problem.c_str());
+  }
+  return bitmap;
 }
 
 std::unique_ptr<Bitmap> Bitmap::FromMemory(const void* data, std::size_t size) {
+  DecodeProblem().clear();
   if (!data || size == 0) return nullptr;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   if (IsPng(bytes, size)) return DecodePng(bytes, size);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/PixelBudget.h"
 #include "gfx/Rect.h"
 #include "gfx/Surface.h"
 
@@ -60,6 +61,9 @@ class Bitmap {
   bool WritePng(const std::string& utf8Path) const { return Current().WritePng(utf8Path); }
   std::vector<std::uint8_t> EncodePng() const { return Current().EncodePng(); }
 
+  // Decoders: the bitmap keeps the share of the decoded-pixel budget its frames were charged to.
+  void HoldCharge(PixelCharge charge) { charge_ = std::move(charge); }
+
  private:
   struct FrameData {
     Surface surface;
@@ -70,6 +74,7 @@ class Bitmap {
   Size size_;
   std::vector<FrameData> frames_;
   int current_ = 0;
+  PixelCharge charge_;
 };
 
 }  // namespace gfx

@@ -28,7 +28,13 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 // Errors end in libpng's longjmp back to the setjmp below. Each function keeps only trivially
 // destructible locals between its setjmp and any libpng call, so the jump skips no destructor.
-void Silence(png_structp, png_const_charp) {}
+// libpng's own handler would print every error and warning on standard error: ours keeps the error
+// as the reason the image was refused, and drops warnings.
+[[noreturn]] void KeepError(png_structp png, png_const_charp message) {
+  DecodeProblem() = message != nullptr ? message : "corrupt PNG data";
+  png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Premultiplied ARGB32 words of a palette (PLTE with its tRNS alphas), indexed by pixel value.
 using PaletteWords = std::array<std::uint32_t, 256>;
@@ -90,7 +96,7 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
 std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* data, std::size_t size) {
   static_assert(std::endian::native == std::endian::little,
                 "BGRA bytes are ARGB32 words only on little-endian");
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Silence);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, KeepError, IgnoreWarning);
   if (!png) return nullptr;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -106,8 +112,11 @@ std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* data, std::size_t size) {
   png_uint_32 height = 0;
   bool hasAlpha = false;
   bool paletted = false;
-  if (ReadHeader(png, info, &width, &height, &hasAlpha, &paletted) && width > 0 && height > 0) {
+  PixelCharge charge;
+  if (ReadHeader(png, info, &width, &height, &hasAlpha, &paletted) && width > 0 && height > 0 &&
+      ChargeFor(charge, std::size_t{width} * std::size_t{height})) {
     bitmap = std::make_unique<Bitmap>(Size{static_cast<int>(width), static_cast<int>(height)});
+    bitmap->HoldCharge(std::move(charge));
     Surface& surface = bitmap->Frame(0);
     std::uint8_t* pixels = surface.Data();
     const std::ptrdiff_t stride = surface.Stride();
