@@ -24,6 +24,7 @@ packages=(
   gettext libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
   libx11-dev xvfb xdotool x11-utils xclip
   fonts-liberation fonts-dejavu-core
+  clang
 )
 i386_packages=(
   libcairo2-dev:i386 libpango1.0-dev:i386 libpng-dev:i386 libgif-dev:i386 libqrencode-dev:i386

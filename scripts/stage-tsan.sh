@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
-# ThreadSanitizer stage: builds the test programs that hold tests using threads (tests whose name says
-# "Thread", label `threads`) with -fsanitize=thread and runs those tests. Pango and fontconfig keep
+# ThreadSanitizer: the test programs that hold tests using threads (tests/threads, and tests elsewhere
+# whose name says "Thread"; label `threads`) built with -fsanitize=thread (preset "tsan", build/tsan),
+# and those tests run. Only those programs and what they link are built. Pango and fontconfig keep
 # threads and caches of their own; their internal reports are suppressed by library name only
-# (tests/tsan.supp), never the project's code.
-# Usage: scripts/stage-tsan.sh [extra ctest arguments]
+# (tests/tsan.supp). Usage: scripts/stage-tsan.sh [extra ctest arguments]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/tsan"
-start=$(date +%s)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_TSAN=ON \
-      -DTARVEL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target tarvel_thread_tests >"$build/stage-tsan-build.log" 2>&1 || {
-  tail -40 "$build/stage-tsan-build.log"; echo "tsan stage: build failed"; exit 1; }
-cd "$build"
-export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
-status=0
-ctest -L threads --output-on-failure -j "$(nproc)" "$@" >"$build/stage-tsan-ctest.log" 2>&1 || status=$?
-grep -E "tests passed|tests failed|\*\*\*Failed|ThreadSanitizer" "$build/stage-tsan-ctest.log" | head -20 || true
-ran=$(grep -cE "Test +#[0-9]+: " "$build/stage-tsan-ctest.log" || true)
-echo "tsan stage: $ran tests labelled threads, $([ $status -eq 0 ] && echo green || echo FAILED)," \
-     "$(( $(date +%s) - start )) s"
-[ "$ran" -gt 0 ] || { echo "tsan stage: no test carries the label threads"; exit 1; }
-exit $status
+source "$(dirname "$0")/lib/stage.sh"
+"$stage_root/scripts/install-deps.sh"
+stage_begin tsan
+cd "$stage_root"
+cmake --preset tsan >/dev/null
+cmake --build build/tsan --target tarvel_thread_tests
+export TSAN_OPTIONS="suppressions=$stage_root/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+stage_ctest "$stage_root/build/tsan" -L threads "$@"
+stage_end

@@ -13,6 +13,8 @@ stages=(
   "main:$root/scripts/stage-main.sh"
   "install:$root/scripts/stage-install.sh"
   "i386:$root/scripts/stage-i386.sh"
+  "tsan:$root/scripts/stage-tsan.sh"
+  "fuzz:$root/scripts/stage-fuzz.sh"
 )
 
 summary=$(mktemp)
