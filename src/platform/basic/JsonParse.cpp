@@ -88,6 +88,11 @@ struct LimitedParse {
     // The iterative parser keeps its state on the heap, not the call stack.
     const rapidjson::ParseResult result =
         reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(stream, handler);
+    // The reader takes a NUL byte for the end of the input; what follows one would go unread.
+    if (result && bytes.Tell() < text.size()) {
+      error = JsonParseError{bytes.Tell(), "a NUL character outside a text"};
+      return false;
+    }
     if (result) return true;
     error = JsonParseError{result.Offset(), handler.Refusal().empty()
                                                 ? std::string(rapidjson::GetParseError_En(result.Code()))
