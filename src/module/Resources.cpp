@@ -20,6 +20,26 @@ void* LookUp(const char* name, const char* key) {
 
 ZEVUserDefaults* UrlStore() { return ZEVUserDefaults::GetUserDefaults("url"); }
 
+// The colours of the page when the store "url" lacks one or cannot be read (the values of the bundled
+// url.json): without them every colour would read 0 and the bar would turn black under its text.
+constexpr std::pair<std::string_view, std::uint32_t> kDefaultColours[] = {
+    {"color:common:button:normal", 0xE97D2B},
+    {"color:common:button:pressed", 0xC0621C},
+    {"color:title:background", 0xE97D2B},
+    {"color:title:category:select:background", 0xE97D2B},
+    {"color:tarvel:devicelist:background", 0xF8F5F3},
+    {"color:tarvel:devicelist:selected:background", 0xFFFFFF},
+    {"color:toolbox:click:background", 0xFDF1E8},
+};
+
+std::uint32_t DefaultColour(const char* key) {
+  if (key == nullptr) return 0;
+  for (const auto& [name, colour] : kDefaultColours) {
+    if (name == key) return colour;
+  }
+  return 0;
+}
+
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
@@ -32,7 +52,7 @@ gfx::Font* GetGdiplusFont(const char* key) {
 
 const char* FindUrl(const char* key) { return static_cast<const char*>(LookUp(command::kFindUrl, key)); }
 
-std::uint32_t GetColour(const char* key) { return UrlStore()->GetRGB(key); }
+std::uint32_t GetColour(const char* key) { return UrlStore()->GetRGB(key, DefaultColour(key)); }
 
 const char* GetSetting(const char* key) { return UrlStore()->GetString(key); }
 
