@@ -12,7 +12,10 @@ void TranscriptLine::Key(const char* key) {
 
 TranscriptLine& TranscriptLine::Add(const char* key, std::string_view utf8) {
   Key(key);
-  writer_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+  // Device texts come as the host's bytes: a sequence that is not UTF-8 becomes U+FFFD, so that every
+  // line stays valid JSON text.
+  const std::string valid = gfx::ToUtf8(gfx::ToUtf16(utf8));
+  writer_.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
   return *this;
 }
 
