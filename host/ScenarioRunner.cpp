@@ -141,8 +141,9 @@ std::optional<std::string> ScenarioRunner::Do(const StatusStep& s) {
   win::WindowHandle key = KeyOf(s.device);
   DeviceInfoBlock* block = session_.FindDevice(Description(s.device).id);
   // A status names its device by the entry the module bound it to.
-  if (key == nullptr || block == nullptr)
-    return "the phone \"" + s.device + "\" has no entry (bind it first)";
+  if (block == nullptr) return "the phone \"" + s.device + "\" has no entry (bind it first)";
+  if (key == nullptr)
+    return "the phone \"" + s.device + "\" was bound, but the module gave it no entry (see its message)";
   session_.Bus().SwitchConnect(s, *block, key);
   return std::nullopt;
 }

@@ -1,10 +1,12 @@
 // The device list of the panel: entries, binding, selection, removal and the bar layout.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "connect/ConnectWindow.h"
 #include "gfx/Text.h"
+#include "gfx/Utf.h"
 #include "module/Commands.h"
 #include "module/DeviceInfo.h"
 #include "module/Module.h"
@@ -331,7 +333,12 @@ void DevicePanel::BindDevice(const DeviceInfoPair& pair) {
     if (!name.empty()) SetEntryText(entry, name);
   } else {
     entry = AddDeviceEntry(name, deviceId);
-    if (entry == nullptr) return;  // no entry id left: the device is not bound
+    if (entry == nullptr) {
+      // No entry id left: the device is not bound, and the host would hear nothing of it.
+      std::fprintf(stderr, "device page: the device %s is not bound: all %d device entries are in use\n",
+                   gfx::ToUtf8(deviceId).c_str(), EntryIdPool::kCount);
+      return;
+    }
   }
 
   if (CurrentEntry() == nullptr) SelectByProgram(entry);

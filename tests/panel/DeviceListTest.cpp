@@ -375,7 +375,10 @@ TEST_F(DeviceListTest, WhenEveryEntryIdIsInUseABindIsIgnoredAndIdsStayRouted) {
   EXPECT_EQ(nextEntryId, 0);
 
   host.ClearSent();
+  testing::internal::CaptureStderr();
   host.UpdateDeviceInfo(2, Device(u"one-too-many", u"Extra"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "device page: the device one-too-many is not bound: all 1001 device entries are in use\n");
   EXPECT_EQ(Panel().Entries().size(), static_cast<std::size_t>(EntryIdPool::kCount));
   EXPECT_TRUE(host.Sent().empty());
   EXPECT_EQ(Panel().ConnectionWindowOf(u"one-too-many"), nullptr);
