@@ -213,7 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int records = 0; records < 12 && in.remaining_bytes() > 0; ++records) {
     DeliverOne(in);
     RememberWindows();
-    if (in.ConsumeBool()) win::RunLoop::Get().AdvanceBy(in.ConsumeIntegralInRange(0, 12000));
+    // Now and then time passes: a frame of an animation, the 5 s and 10 s re-enabling timers. Long
+    // advances are rare, as every animation frame on the way is painted.
+    if (in.ConsumeProbability<float>() < 0.25f) {
+      constexpr int kSteps[] = {16, 120, 1000, 5001, 10001};
+      win::RunLoop::Get().AdvanceBy(kSteps[in.ConsumeIntegralInRange<std::size_t>(0, 4)]);
+    }
     win::RunLoop::Get().RunUntilIdle();
   }
   // Entries come and go; keep the list of handles from growing without bound.
