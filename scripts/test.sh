@@ -15,6 +15,7 @@ stages=(
   "i386:$root/scripts/stage-i386.sh"
   "tsan:$root/scripts/stage-tsan.sh"
   "fuzz:$root/scripts/stage-fuzz.sh"
+  "leaks:$root/scripts/stage-leaks.sh"
 )
 
 summary=$(mktemp)
