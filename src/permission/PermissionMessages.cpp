@@ -1,9 +1,13 @@
 #include "permission/PermissionMessages.h"
 
+#include "basic/JsonParse.h"
 #include "basic/JsonUtil.h"
 
 namespace tarvel {
 namespace {
+
+// Objects and arrays inside each other in a reply; the phone app's replies use two.
+constexpr int kMaxReplyDepth = 16;
 
 constexpr std::int32_t kCountCodesOfPhoto[] = {5, 6, 7, 4};
 
@@ -94,9 +98,10 @@ const rapidjson::Value* PermissionReply::Result() const {
 std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length) {
   if (text == nullptr || length <= 0) return std::nullopt;
   auto document = std::make_shared<rapidjson::Document>();
-  // The length bounds the read: RapidJSON parses from a memory stream of exactly these bytes.
-  document->Parse(text, static_cast<std::size_t>(length));
-  if (document->HasParseError() || !IsReplyShape(*document)) return std::nullopt;
+  // The length bounds the read: the parse reads a memory stream of exactly these bytes. A reply nests
+  // two levels; the bound keeps a forged one from exhausting the stack of the thread that delivers it.
+  const std::string_view bytes(text, static_cast<std::size_t>(length));
+  if (ParseJson(*document, bytes, {kMaxReplyDepth, false}) || !IsReplyShape(*document)) return std::nullopt;
 
   PermissionReply reply;
   reply.isCheck =
