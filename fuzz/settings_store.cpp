@@ -1,12 +1,14 @@
 // libFuzzer target: any text as a settings store (url.json, UsbDebug.json) through ZEVUserDefaults, then
-// the look-ups the module makes: colours, texts, and a walk of the "brand" catalogue node (brands, their
-// "debug" steps, "image" and "vid" values). A store either loads as an object or reports why it did not.
+// the look-ups the module makes: colours, texts, a walk of the catalogue's nodes, and the USB-debugging
+// solution catalogue over the store (every brand, the solution for a vendor key, "More"). A store either
+// loads as an object or reports why it did not.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "basic/ZEVUserDefaults.h"
+#include "connect/UsbDebugSolutions.h"
 
 namespace {
 
@@ -33,5 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* key : {"brand", "debug", "image", "vid"}) {
     if (const rapidjson::Value* node = store.GetValueObject(key)) (void)Walk(*node, 2);
   }
+  tarvel::UsbDebugSolutions catalogue(&store);
+  for (const std::u16string& brand : catalogue.GetBrandNames()) {
+    const auto solution = catalogue.GetSolutionByName(brand);
+    if (solution == nullptr || solution->name != brand || catalogue.GetSolutionByName(brand) != solution) {
+      std::abort();
+    }
+  }
+  if (catalogue.GetSolutionForVendorKey(std::string(json.substr(0, 12))) == nullptr) std::abort();
   return 0;
 }
