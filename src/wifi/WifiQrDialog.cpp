@@ -5,6 +5,7 @@
 
 #include "basic/ZEVUtilityApp.h"
 #include "basic/ZEVUtilityString.h"
+#include "connect/LinkMarkup.h"
 #include "controls/ControlColours.h"
 #include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"
@@ -42,9 +43,7 @@ std::u16string WideUrl(const char* key) {
 }
 
 std::u16string LinkMarkup(std::u16string_view target, std::u16string_view shown) {
-  std::u16string markup = u"<A HREF=\"";
-  markup.append(target).append(u"\">").append(shown).append(u"</A>");
-  return markup;
+  return AnchorStartTag(target).append(shown).append(kAnchorEndTag);
 }
 
 }  // namespace
