@@ -20,7 +20,7 @@ namespace {
 class ConnectScreenshotTest : public ConnectFixture {
  protected:
   void SetUp() override {
-    UseRepositorySettings();
+    UseRepositorySettings(language_);
     ConnectFixture::SetUp();
     // The generated theme replaces the fixture's plain images where it has them.
     for (auto& [key, image] : host.Images()) {
@@ -37,6 +37,9 @@ class ConnectScreenshotTest : public ConnectFixture {
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(driver.Screenshot(window->Handle(), (folder / ("connect-" + name + ".png")).string()));
   }
+
+ protected:
+  const char* language_ = "en";
 
  private:
   std::vector<std::unique_ptr<gfx::Bitmap>> themeImages_;
@@ -61,13 +64,21 @@ TEST_F(ConnectScreenshotTest, HomeConnectingAndDeviceManager) {
   Shoot("device-manager");
 }
 
+struct ShotCase {
+  float scale;
+  const char* language;
+  const char* name;
+};
+
 // Every driver section and the checklist at scale 1 (in a window narrower than the page) and at 1.5
-// (fonts and lengths scaled, images at their natural size), with the repository's texts: no text runs
-// into the right margin or off the window.
-class DriverScreenshotTest : public ConnectScreenshotTest, public ::testing::WithParamInterface<float> {
+// (fonts and lengths scaled, images at their natural size), with the repository's texts (English, and
+// the longer German): no text runs into the right margin or off the window, and the notice and the
+// checklist's links sit at their scaled places.
+class DriverScreenshotTest : public ConnectScreenshotTest, public ::testing::WithParamInterface<ShotCase> {
  protected:
   void SetUp() override {
-    g_dpiScale = GetParam();  // before anything is scaled: the layout keeps it for the process
+    g_dpiScale = GetParam().scale;  // before anything is scaled: the layout keeps it for the process
+    language_ = GetParam().language;
     ConnectScreenshotTest::SetUp();
     const struct {
       const char* key;
@@ -106,8 +117,7 @@ class DriverScreenshotTest : public ConnectScreenshotTest, public ::testing::Wit
 };
 
 TEST_P(DriverScreenshotTest, DriverSectionsAndTheChecklistStayInsideTheWindow) {
-  CreateWindow(GetParam() == 1.0f ? win::Rect{0, 0, 1000, 720} : kScreenRect);
-  const std::string scale = GetParam() == 1.0f ? "1" : "1.5";
+  CreateWindow(GetParam().scale == 1.0f ? win::Rect{0, 0, 1000, 720} : kScreenRect);
   const struct {
     std::int32_t code;
     const char* name;
@@ -123,14 +133,37 @@ TEST_P(DriverScreenshotTest, DriverSectionsAndTheChecklistStayInsideTheWindow) {
         r.pointer = std::memcpy(std::malloc(sizeof kCopy), kCopy, sizeof kCopy);
       }
     });
-    Shoot(std::string(section.name) + "-" + scale);
+    Shoot(std::string(section.name) + "-" + GetParam().name);
     ExpectNothingInTheRightMargin(section.name);
   }
+
+  // The checklist (shown last): its links one under the other at the same left, 6 scaled pixels apart.
+  const gfx::Rect usb = win::GetWindowRelativeRect(Child(ConnectWindow::kUsbDebugLinkId));
+  const gfx::Rect wifi = win::GetWindowRelativeRect(Child(ConnectWindow::kWifiLinkId));
+  const gfx::Rect help = win::GetWindowRelativeRect(Child(ConnectWindow::kHelpLinkId));
+  EXPECT_EQ(wifi.x, usb.x);
+  EXPECT_EQ(help.x, usb.x);
+  EXPECT_EQ(wifi.y, usb.Bottom() + Scaled(6));
+  EXPECT_EQ(help.y, wifi.Bottom() + Scaled(6));
+
+  // The notice: from 100 to 20 left of the Copy button, 16 below the status bar.
+  Status(14, [](CommandRequest& r) {
+    static const char16_t kCopy[] = u"Pixel 8";
+    r.pointer = std::memcpy(std::malloc(sizeof kCopy), kCopy, sizeof kCopy);
+  });
+  const gfx::Rect notice = win::GetWindowRelativeRect(Child(ConnectWindow::kDriverFailureLinkId));
+  EXPECT_EQ(notice.x, Scaled(100));
+  EXPECT_EQ(notice.Right(), win::GetWindowRelativeRect(Child(ConnectWindow::kCopyButtonId)).x - Scaled(20));
+  EXPECT_EQ(notice.y, window->StatusBarRect().Bottom() + Scaled(16));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, DriverScreenshotTest, ::testing::Values(1.0f, 1.5f),
-                         [](const ::testing::TestParamInfo<float>& param) {
-                           return param.param == 1.0f ? std::string("Scale1") : std::string("Scale1_5");
+INSTANTIATE_TEST_SUITE_P(Scales, DriverScreenshotTest,
+                         ::testing::Values(ShotCase{1.0f, "en", "1"}, ShotCase{1.5f, "en", "1.5"},
+                                           ShotCase{1.5f, "de", "1.5-de"}),
+                         [](const ::testing::TestParamInfo<ShotCase>& param) {
+                           std::string name = std::string("Scale") + param.param.name;
+                           for (char& c : name) c = c == '.' || c == '-' ? '_' : c;
+                           return name;
                          });
 
 }  // namespace
