@@ -1,0 +1,97 @@
+// The permission protocol's and window's costs: a phone app's reply parsed on the delivering thread;
+// a check reply applied on the window thread (rows, the dialog shown and laid out, the first request
+// sent, the repaint); a tick of the loading animation, which repaints only the status column, against a
+// full repaint of the window.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchSupport.h"
+#include "permission/AppPermissionWindow.h"
+#include "permission/PermissionDialog.h"
+#include "permission/PermissionMessages.h"
+#include "support/FakeHost.h"
+#include "support/TestAssets.h"
+#include "win/RunLoop.h"
+
+namespace {
+
+using tarvel::AppPermissionWindow;
+using tarvel::PermissionDialog;
+
+constexpr const char* kReply =
+    R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
+    R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
+
+void BM_ParseReply(benchmark::State& state) {
+  const std::string text = kReply;
+  for (auto _ : state) {
+    auto reply = tarvel::ParsePermissionReply(text.data(), static_cast<std::int64_t>(text.size()));
+    benchmark::DoNotOptimize(reply);
+  }
+}
+BENCHMARK(BM_ParseReply)->Unit(benchmark::kMicrosecond);
+
+// A FakeHost with the generated theme and the permission dialog over a 1280 x 800 frame, shown with
+// four rows (two being requested); made once per process.
+struct Bench {
+  tarvel::test::FakeHost host;
+  tarvel::bench::ThemeImages images{host.Images(), {"common\\close-normal.png", "common\\close-pressed.png"}};
+  tarvel::bench::WhiteFrame frame;
+  PermissionDialog dialog;
+
+  Bench() {
+    tarvel::bench::UseHeadlessScreen();
+    tarvel::test::UseRepositorySettings();
+    tarvel::test::UseBuiltTheme();
+    host.Register();
+    frame.Create(nullptr, win::Rect{0, 0, tarvel::bench::kPageWidth, tarvel::bench::kPageHeight}, u"",
+                 win::Style::Popup | win::Style::Visible);
+    dialog.Create(frame.Handle());
+    AppPermissionWindow& w = dialog.Window();
+    for (tarvel::PermissionType type : {tarvel::Photo, tarvel::Contact, tarvel::CallLog, tarvel::Sms}) {
+      w.AddPermissionRow(type);
+      const auto state = type == tarvel::Contact || type == tarvel::Sms ? tarvel::Pending : tarvel::Granted;
+      w.SetAccessState(type, tarvel::Read, state, false);
+      w.SetAccessState(type, tarvel::kPermissionGroups[type].secondAccess, state, false);
+    }
+    w.Rows().at(tarvel::Contact).status = tarvel::Requesting;
+    w.Rows().at(tarvel::Sms).status = tarvel::Requesting;
+    dialog.Show(frame.Handle());
+    win::RunLoop::Get().RunUntilIdle();
+  }
+};
+
+Bench& TheBench() {
+  static Bench* bench = new Bench();
+  return *bench;
+}
+
+// The dialog shown again: the window's OnShow lays everything out (texts measured, links moved).
+void BM_ShowAndLayOut(benchmark::State& state) {
+  Bench& bench = TheBench();
+  for (auto _ : state) {
+    bench.dialog.Window().OnShow();
+    win::RunLoop::Get().RunUntilIdle();
+  }
+}
+BENCHMARK(BM_ShowAndLayOut)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaint(benchmark::State& state) {
+  Bench& bench = TheBench();
+  tarvel::bench::RepaintEach(state, [&] { bench.dialog.Window().Invalidate(false); });
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// Timer 1 fires: the next frame of the loading image and the repaint of the status column.
+void BM_LoadingTick(benchmark::State& state) {
+  TheBench();
+  win::RunLoop::Get().AdvanceBy(AppPermissionWindow::kFirstAnimationDelayMs);
+  for (auto _ : state) win::RunLoop::Get().AdvanceBy(90);  // the generated GIF's frame delay
+}
+BENCHMARK(BM_LoadingTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
