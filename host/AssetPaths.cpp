@@ -1,6 +1,7 @@
 #include "AssetPaths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 namespace tarvel::host {
@@ -50,6 +51,24 @@ AssetPaths FindAssets(const fs::path& exeDir) {
   paths.locale = FirstExisting({share / "locale", exeDir / TARVEL_HOST_BUILD_LOCALE});
   paths.scenarios = FirstExisting({share / "scenarios", exeDir / TARVEL_HOST_BUILD_SCENARIOS});
   return paths;
+}
+
+}  // namespace tarvel::host
+
+namespace tarvel::host {
+
+std::filesystem::path ThemeForScale(const std::filesystem::path& theme, float scale) {
+  if (scale == 1.0f) return theme;
+  char name[32];
+  std::snprintf(name, sizeof name, "%g", static_cast<double>(scale));
+  std::filesystem::path folder = theme;
+  folder += std::string("@") + name;
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return folder;
+  std::fprintf(stderr,
+               "tarvel-host: warning: no theme drawn for scale %s (%s); its pictures keep their 1x size\n",
+               name, folder.c_str());
+  return theme;
 }
 
 }  // namespace tarvel::host

@@ -22,6 +22,10 @@ struct AssetPaths {
 AssetPaths FindAssets(const std::filesystem::path& exeDir);
 // The languages of a catalogue folder: each subfolder with an LC_MESSAGES/Tarvel.mo, sorted.
 std::vector<std::string> LanguagesIn(const std::filesystem::path& localeDir);
+// The theme drawn for a DPI scale: "<theme>@1.5" beside the theme folder when it is there (the build
+// draws one for each scale it knows), else the theme itself, whose pictures then keep their 1x size
+// (a warning says so).
+std::filesystem::path ThemeForScale(const std::filesystem::path& theme, float scale);
 // The folder of the running executable.
 std::filesystem::path ExecutableDir();
 

@@ -51,7 +51,7 @@ std::optional<std::string> UseAssets(const HostOptions& options, const AssetPath
   if (!fs::exists(catalogue, ec))
     return "no catalogue for the language \"" + options.lang + "\" (" + catalogue.string() +
            "); the languages there are: " + LanguageList(locale);
-  ZEVUtilityApp::SetProductThemesDir(fs::absolute(theme).string());
+  ZEVUtilityApp::SetProductThemesDir(fs::absolute(ThemeForScale(theme, options.scale)).string());
   ZEVUserDefaults::SetSettingsFolder(fs::absolute(settings).string());
   // A store that does not parse would leave the module on its defaults: a host refuses to start with it.
   for (const char* store : {"url", "UsbDebug"}) {

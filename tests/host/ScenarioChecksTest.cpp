@@ -3,6 +3,9 @@
 // then the device bar's).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "HostProcess.h"
 #include "gfx/Bitmap.h"
 
@@ -168,6 +171,50 @@ TEST(HostPanes, FollowADisconnectAndTheKeptEntry) {
   // The column with its "Home" row highlighted, not an empty white column.
   EXPECT_NE(boundAgain->PixelAt(150, 132), 0xFFFFFFFFu);
   EXPECT_NE(boundAgain->PixelAt(10, 300), 0xFFFFFFFFu);
+}
+
+// At --scale 1.5 the host uses the theme drawn for 1.5: the page looks like the page at 1.0, only
+// larger, so a point of the pictures at 1.0 shows the same colour at 1.5 times its place.
+TEST(HostScale, ThePageAtOneAndAHalfIsThePageAtOneEnlarged) {
+  const fs::path work = TempFolder("scaled-theme");
+  WriteText(work / "s.json", R"({"devices": {"p": {"id": "SER1", "name": "Galaxy S21"}},
+    "steps": [{"do": "screenshot", "name": "home"}, {"do": "bind", "device": "p"},
+              {"do": "status", "device": "p", "code": 19, "text": "Installing the phone app"},
+              {"do": "screenshot", "name": "connecting"}]})");
+  std::map<std::string, std::unique_ptr<gfx::Bitmap>> shots;
+  for (const char* scale : {"1", "1.5"}) {
+    const fs::path out = work / (std::string("out-") + scale);
+    const ProcessResult r =
+        RunHost({"--scenario", (work / "s.json").string(), "--out", out.string(), "--scale", scale}, work);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("no theme drawn"), std::string::npos) << r.err;
+    for (const char* shot : {"01-home", "02-connecting"})
+      shots[std::string(scale) + shot] = gfx::Bitmap::FromFile((out / (std::string(shot) + ".png")).string());
+  }
+  const struct {
+    const char* shot;
+    const char* what;
+    int x, y;  // frame pixels at scale 1
+  } points[] = {
+      {"01-home", "USB mark", 679, 377},
+      {"01-home", "ellipse", 560, 300},
+      {"01-home", "computer screen", 850, 316},
+      {"01-home", "beside the caption", 760, 325},
+      {"01-home", "phone screen", 470, 395},
+      {"01-home", "computer stand", 850, 404},
+      {"01-home", "backup picture", 409, 570},
+      {"02-connecting", "phone header", 375, 232},
+      {"02-connecting", "computer screen", 705, 226},
+      {"02-connecting", "computer stand", 705, 328},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(std::string(p.shot) + ": " + p.what);
+    const auto& one = shots[std::string("1") + p.shot];
+    const auto& larger = shots[std::string("1.5") + p.shot];
+    ASSERT_TRUE(one && larger);
+    EXPECT_EQ(larger->Width(), 1680);
+    EXPECT_EQ(one->PixelAt(p.x, p.y), larger->PixelAt(p.x * 3 / 2, p.y * 3 / 2));
+  }
 }
 
 }  // namespace

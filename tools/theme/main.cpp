@@ -1,14 +1,16 @@
 // tarvel-theme: draws the default theme with our gfx layer, or checks a theme folder.
 //
-//   tarvel-theme OUT_DIR                        draw every theme image into OUT_DIR (then
-//   OUT_DIR/theme.stamp) tarvel-theme --check DIR [--usb-debug FILE] every image loads with its size and
-//   frames; every screenshot
-//                                               that the UsbDebug settings name loads too
+//   tarvel-theme OUT_DIR [--scale S]            draw every theme image into OUT_DIR for the DPI scale S
+//                                               (default 1), then OUT_DIR/theme.stamp
+//   tarvel-theme --check DIR [--scale S] [--usb-debug FILE]
+//                                               every image loads with its size (at S) and frames; every
+//                                               screenshot that the UsbDebug settings name loads too
 //   tarvel-theme --list                         the theme paths, one a line
 //   tarvel-theme --sheet DIR OUT.png            one picture of every image of DIR, labelled, to look at
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +25,7 @@
 #include "gfx/Surface.h"
 #include "theme/GifWriter.h"
 #include "theme/ThemeImages.h"
+#include "theme/ThemeScale.h"
 
 namespace {
 
@@ -34,47 +37,50 @@ bool MakeParent(const std::string& file) {
   return !ec;
 }
 
-bool DrawPicture(const theme::Picture& picture, const std::string& file) {
-  gfx::Surface surface(picture.size);
+bool DrawPicture(const theme::Picture& picture, double scale, const std::string& file) {
+  const gfx::Size size = theme::SizeAtScale(picture.path, picture.size, scale);
+  gfx::Surface surface(size);
   {
     gfx::Canvas canvas(surface);
+    if (size != picture.size) canvas.Scale(scale);
     picture.paint(canvas, picture.size);
   }
   return MakeParent(file) && surface.WritePng(file);
 }
 
-bool DrawAnimation(const theme::Animation& animation, const std::string& file) {
+bool DrawAnimation(const theme::Animation& animation, double scale, const std::string& file) {
   std::vector<theme::GifFrame> frames;
   const int count = static_cast<int>(animation.delaysMs.size());
+  const gfx::Size size = theme::SizeAtScale(animation.path, animation.size, scale);
   for (int i = 0; i < count; ++i) {
-    gfx::Surface surface(animation.size);
+    gfx::Surface surface(size);
     surface.Clear(animation.background);
     {
       gfx::Canvas canvas(surface);
+      if (size != animation.size) canvas.Scale(scale);
       animation.paint(canvas, animation.size, i, count);
     }
     theme::GifFrame frame;
     frame.delayMs = animation.delaysMs[static_cast<size_t>(i)];
-    frame.pixels.reserve(static_cast<size_t>(animation.size.width) *
-                         static_cast<size_t>(animation.size.height));
-    for (int y = 0; y < animation.size.height; ++y) {
-      for (int x = 0; x < animation.size.width; ++x) frame.pixels.push_back(surface.PixelAt(x, y));
+    frame.pixels.reserve(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) frame.pixels.push_back(surface.PixelAt(x, y));
     }
     frames.push_back(std::move(frame));
   }
-  return MakeParent(file) && theme::WriteGif(file, animation.size.width, animation.size.height, frames);
+  return MakeParent(file) && theme::WriteGif(file, size.width, size.height, frames);
 }
 
-int Generate(const std::string& out) {
+int Generate(const std::string& out, double scale) {
   int failures = 0;
   for (const auto& picture : theme::Pictures()) {
-    if (!DrawPicture(picture, FileOf(out, picture.path))) {
+    if (!DrawPicture(picture, scale, FileOf(out, picture.path))) {
       std::cerr << "cannot write " << FileOf(out, picture.path) << "\n";
       ++failures;
     }
   }
   for (const auto& animation : theme::Animations()) {
-    if (!DrawAnimation(animation, FileOf(out, animation.path))) ++failures;
+    if (!DrawAnimation(animation, scale, FileOf(out, animation.path))) ++failures;
   }
   if (failures != 0) return 1;
   // The stamp tells the build that the whole theme was drawn.
@@ -95,9 +101,10 @@ bool LooksDrawn(const gfx::Bitmap& bitmap) {
   return false;
 }
 
-int Check(const std::string& dir, const std::string& usbDebug) {
+int Check(const std::string& dir, const std::string& usbDebug, double scale) {
   std::vector<std::string> problems;
-  auto checkOne = [&](const std::string& path, gfx::Size size, const std::vector<int>& delays) {
+  auto checkOne = [&](const std::string& path, gfx::Size baseSize, const std::vector<int>& delays) {
+    const gfx::Size size = theme::SizeAtScale(path, baseSize, scale);
     const std::string file = FileOf(dir, path);
     auto bitmap = gfx::Bitmap::FromFile(file);
     if (!bitmap) {
@@ -221,22 +228,44 @@ int Sheet(const std::string& dir, const std::string& out) {
   return sheet.WritePng(out) ? 0 : 1;
 }
 
+// "--scale S" anywhere in the arguments: the scale, and the arguments without it; 0 for a bad scale.
+double TakeScale(std::vector<std::string>& args) {
+  const auto it = std::find(args.begin(), args.end(), "--scale");
+  if (it == args.end()) return 1.0;
+  if (it + 1 == args.end()) return 0.0;
+  char* end = nullptr;
+  const double scale = std::strtod((it + 1)->c_str(), &end);
+  const bool ok = end != nullptr && *end == '\0' && scale >= 0.25 && scale <= 4.0;
+  args.erase(it, it + 2);
+  return ok ? scale : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const double scale = TakeScale(args);
+  if (scale == 0.0) {
+    std::cerr << "tarvel-theme: --scale needs a factor from 0.25 to 4\n";
+    return 2;
+  }
   if (args.size() == 1 && args[0] == "--list") {
     for (const auto& p : theme::Pictures()) std::cout << p.path << "\n";
     for (const auto& a : theme::Animations()) std::cout << a.path << "\n";
     return 0;
   }
+  if (args.size() == 1 && args[0] == "--scales") {
+    for (double s : theme::BuiltScales()) std::cout << theme::ScaleName(s) << "\n";
+    return 0;
+  }
   if (!args.empty() && args[0] == "--check" &&
       (args.size() == 2 || (args.size() == 4 && args[2] == "--usb-debug"))) {
-    return Check(args[1], args.size() == 4 ? args[3] : "");
+    return Check(args[1], args.size() == 4 ? args[3] : "", scale);
   }
   if (args.size() == 3 && args[0] == "--sheet") return Sheet(args[1], args[2]);
-  if (args.size() == 1 && args[0][0] != '-') return Generate(args[0]);
-  std::cerr << "usage: tarvel-theme OUT_DIR | --check DIR [--usb-debug UsbDebug.json] | --list | --sheet DIR "
-               "OUT.png\n";
+  if (args.size() == 1 && args[0][0] != '-') return Generate(args[0], scale);
+  std::cerr
+      << "usage: tarvel-theme OUT_DIR [--scale S] | --check DIR [--scale S] [--usb-debug UsbDebug.json] | "
+         "--list | --scales | --sheet DIR OUT.png\n";
   return 2;
 }

@@ -74,6 +74,10 @@ void Canvas::PopClip() {
   savedAntialias_.pop_back();
 }
 
+void Canvas::Scale(double factor) {
+  if (factor > 0 && std::isfinite(factor)) cairo_scale(cr_, factor, factor);
+}
+
 Rect Canvas::ClipBounds() const {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);

@@ -57,6 +57,10 @@ class Canvas {
   void SetImageSmoothing(bool on) { smoothImages_ = on; }
   bool ImageSmoothing() const { return smoothImages_; }
 
+  // Everything drawn from now on is scaled by the factor (lengths, text, images): a picture painted at
+  // its base size fills a surface that is `factor` times larger. Call it before drawing.
+  void Scale(double factor);
+
   // Clipping: each push narrows the clip (to the rectangle or the path's inside); PopClip undoes the
   // last push. PushClip also saves the anti-alias setting, which PopClip restores.
   void PushClip(const Rect& rect);
