@@ -109,10 +109,12 @@ TEST_P(UsbGuideRun, TheAdvanceArrowScrollsTheMoreGuideAndBackReturns) {
   EXPECT_TRUE(arrowAt(*advanced, contentLeft - S(10) - S(30)));
   // Page 0 and the page after "back" are the same picture; page 1 differs.
   int differences = 0, differencesBack = 0;
-  for (int x = contentLeft; x < contentRight; x += 3) {
-    const int y = Top() + S(300);
-    differences += At(*narrow, x, y) != At(*advanced, x, y);
-    differencesBack += At(*narrow, x, y) != At(*back, x, y);
+  // A band of rows through the pictures: at 1.5 the theme's screenshots are drawn 1.5 times larger.
+  for (int y = Top() + S(250); y <= Top() + S(400) && y < narrow->Height(); y += S(25)) {
+    for (int x = contentLeft; x < contentRight; x += 3) {
+      differences += At(*narrow, x, y) != At(*advanced, x, y);
+      differencesBack += At(*narrow, x, y) != At(*back, x, y);
+    }
   }
   EXPECT_GT(differences, 20);
   EXPECT_EQ(differencesBack, 0);
