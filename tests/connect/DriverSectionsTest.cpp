@@ -43,6 +43,12 @@ class DriverSectionsTest : public ConnectFixture {
     });
   }
 
+  static void PutOnClipboard(std::u16string_view text) {
+    ASSERT_TRUE(win::OpenClipboard(nullptr));
+    EXPECT_TRUE(win::EmptyClipboard() && win::SetClipboardText(text));
+    win::CloseClipboard();
+  }
+
   static void Download(CommandRequest& r, std::int64_t done,
                        const char16_t* text = u"Downloading the driver") {
     r.totalBytes = 18 * 1024 * 1024;
@@ -214,9 +220,7 @@ TEST_F(DriverSectionsTest, CopyingTwiceWithinFiveSecondsCopiesOnce) {
   Click(copy);
   EXPECT_EQ(win::GetClipboardText(), u"Pixel 8, driver 2.1");
 
-  win::OpenClipboard(nullptr);
-  win::SetClipboardText(u"pasted elsewhere");
-  win::CloseClipboard();
+  PutOnClipboard(u"pasted elsewhere");
   Advance(ConnectWindow::kCopyButtonBlockMs - 1);
   Click(copy);
   EXPECT_EQ(win::GetClipboardText(), u"pasted elsewhere");
@@ -225,6 +229,35 @@ TEST_F(DriverSectionsTest, CopyingTwiceWithinFiveSecondsCopiesOnce) {
   InstallFailed(u"Pixel 8, driver 2.2");  // the same section: only the copy text changes
   Click(copy);
   EXPECT_EQ(win::GetClipboardText(), u"Pixel 8, driver 2.2");
+}
+
+// A clipboard step that fails leaves the button enabled (the user may try again at once) and answers
+// the system's error as the command's result; nothing of the copy text reaches the clipboard.
+TEST_F(DriverSectionsTest, ACopyThatFailsLeavesTheButtonEnabledAndAnswersTheError) {
+  CreateWindow();
+  InstallFailed(u"Pixel 8, driver 2.1");
+  const win::WindowHandle copy = Child(ConnectWindow::kCopyButtonId);
+  const struct {
+    win::ClipboardStep step;
+    std::uint32_t error;
+  } cases[] = {{win::ClipboardStep::Open, win::ClipboardError::AccessDenied},
+               {win::ClipboardStep::Empty, win::ClipboardError::OutOfMemory},
+               {win::ClipboardStep::SetText, win::ClipboardError::NotAvailable}};
+  for (const auto& c : cases) {
+    PutOnClipboard(u"before");
+    win::FailNextClipboardCall(c.step, c.error);
+    const win::Result result =
+        win::SendMessage(window->Handle(), win::Msg::Command,
+                         win::PackCommand(ConnectWindow::kCopyButtonId, win::Code::Clicked),
+                         reinterpret_cast<win::LParam>(copy));
+    EXPECT_EQ(result, static_cast<win::Result>(c.error)) << static_cast<int>(c.step);
+    EXPECT_TRUE(win::IsWindowEnabled(copy)) << static_cast<int>(c.step);
+    EXPECT_NE(win::GetClipboardText(), u"Pixel 8, driver 2.1") << static_cast<int>(c.step);
+  }
+  // The clipboard is free again (closed after the failed step): the next press copies.
+  Click(copy);
+  EXPECT_EQ(win::GetClipboardText(), u"Pixel 8, driver 2.1");
+  EXPECT_FALSE(win::IsWindowEnabled(copy));
 }
 
 }  // namespace
