@@ -22,32 +22,36 @@ bool EqualsLower(std::u16string_view s, std::u16string_view lower) {
   return true;
 }
 
-// Where the next quote of each kind, and the next end of a bare attribute value (a space or ">"), lies
-// from every position: found once for the whole text, so that no tag reading scans the rest of the text
-// again (a text with many "<" and an unclosed quote would otherwise cost quadratic time).
-class Landmarks {
+bool EndsBareValue(char16_t c) { return IsSpace(c) || c == u'>' || c == u'<'; }
+
+// The first position at or after a given one where a character of a kind stands (the text's size when
+// none), remembered: the tag reader asks from ever later positions, so each character is looked at
+// about once in the whole text. Without it a text with many "<" and an unclosed quote, or without
+// spaces, would cost quadratic time: every tag reading would scan the rest of the text again.
+template <bool (*Is)(char16_t)>
+class NextFinder {
  public:
-  explicit Landmarks(std::u16string_view s)
-      : doubleQuote_(s.size() + 1), singleQuote_(s.size() + 1), valueEnd_(s.size() + 1) {
-    std::size_t nextDouble = s.size(), nextSingle = s.size(), nextEnd = s.size();
-    doubleQuote_[s.size()] = singleQuote_[s.size()] = valueEnd_[s.size()] = s.size();
-    for (std::size_t i = s.size(); i-- > 0;) {
-      if (s[i] == u'"') nextDouble = i;
-      if (s[i] == u'\'') nextSingle = i;
-      if (IsSpace(s[i]) || s[i] == u'>') nextEnd = i;
-      doubleQuote_[i] = nextDouble;
-      singleQuote_[i] = nextSingle;
-      valueEnd_[i] = nextEnd;
+  std::size_t From(std::u16string_view s, std::size_t from) {
+    if (from < asked_ || from > found_) {
+      asked_ = found_ = from;
+      while (found_ < s.size() && !Is(s[found_])) ++found_;
     }
+    return found_;
   }
-  // The first position at or after `from` holding `quote` (the text's size when none).
-  std::size_t Quote(char16_t quote, std::size_t from) const {
-    return quote == u'"' ? doubleQuote_[from] : singleQuote_[from];
-  }
-  std::size_t ValueEnd(std::size_t from) const { return valueEnd_[from]; }
 
  private:
-  std::vector<std::size_t> doubleQuote_, singleQuote_, valueEnd_;
+  std::size_t asked_ = 0, found_ = 0;  // the first match at or after asked_ is found_
+};
+
+bool IsDoubleQuote(char16_t c) { return c == u'"'; }
+bool IsSingleQuote(char16_t c) { return c == u'\''; }
+
+struct Landmarks {
+  NextFinder<IsDoubleQuote> doubleQuote;
+  NextFinder<IsSingleQuote> singleQuote;
+  // A bare value never runs into the next tag: else, in a text without spaces, every "<a href=" would
+  // read on through all the tags after it.
+  NextFinder<EndsBareValue> valueEnd;
 };
 
 struct Tag {
@@ -60,7 +64,7 @@ struct Tag {
 
 // Reads a tag at `at` (which holds "<"); nothing when the text there is no well-formed tag. Apart from
 // the jumps over attribute values, it reads only up to the first character that cannot be in a tag.
-std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at, const Landmarks& marks) {
+std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at, Landmarks& marks) {
   Tag tag;
   std::size_t i = at + 1;
   auto skipSpaces = [&] {
@@ -96,12 +100,12 @@ std::optional<Tag> ReadTag(std::u16string_view s, std::size_t at, const Landmark
       if (i >= s.size()) return std::nullopt;
       if (s[i] == u'"' || s[i] == u'\'') {
         const char16_t quote = s[i++];
-        const std::size_t end = marks.Quote(quote, i);
+        const std::size_t end = quote == u'"' ? marks.doubleQuote.From(s, i) : marks.singleQuote.From(s, i);
         if (end >= s.size()) return std::nullopt;
         value = s.substr(i, end - i);
         i = end + 1;
       } else {
-        const std::size_t end = marks.ValueEnd(i);
+        const std::size_t end = marks.valueEnd.From(s, i);
         value = s.substr(i, end - i);
         i = end;
       }
@@ -131,7 +135,7 @@ ParsedLinkText ParseLinkMarkup(std::u16string_view markup) {
     parsed.text = markup;
     return parsed;
   }
-  const Landmarks marks(markup);
+  Landmarks marks;
   parsed.text.reserve(markup.size());
   std::optional<LinkItem> open;
   auto closeOpen = [&] {

@@ -8,8 +8,8 @@ namespace view {
 
 // The markup of the link control (the "SysLink" of Win32): plain text with anchors
 //   <A HREF="target">shown text</A>   or   <a href="target" id="name">shown text</a>
-// Tag and attribute names are case-insensitive; attribute values are double- or single-quoted (or bare
-// up to a space or ">"); other tags are shown as text. Several anchors may appear in one text; an
+// Tag and attribute names are case-insensitive; attribute values are double- or single-quoted (or bare,
+// up to a space, "<" or ">"); other tags are shown as text. Several anchors may appear in one text; an
 // anchor left open runs to the end of the text.
 struct LinkItem {
   int index = 0;          // 0, 1, ... in text order

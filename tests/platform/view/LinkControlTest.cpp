@@ -28,7 +28,8 @@ TEST(LinkMarkupTest, ParsesAnchorsInEitherSpelling) {
       // A quoted value runs to the next quote; a tag that breaks off is shown as text.
       {u"<a href=\"unclosed <a href=\"2\">two</a>", u"<a href=\"unclosed two", {u"2"}, {u"two"}},
       {u"<a href=\"x\">one</a><a href=\"y\"></a>two", u"onetwo", {u"x", u"y"}, {u"one", u""}},
-      {u"<a href=bare<a href=2>x", u"x", {u"2"}, {u"x"}},  // a bare value ends at a space or ">"
+      // A bare value ends at a space, "<" or ">": the first tag breaks off there and shows as text.
+      {u"<a href=bare<a href=2>x", u"<a href=barex", {u"2"}, {u"x"}},
   };
   for (const Case& c : cases) {
     const ParsedLinkText parsed = ParseLinkMarkup(c.markup);
