@@ -21,10 +21,11 @@ MouseState& Mouse() { return ScreenInput::State().mouse; }
 WindowHandle HitTree(WindowSystem& system, WindowData* data, Point p, Point parentOrigin) {
   if (data == nullptr || !data->IsVisible() || data->destroying) return nullptr;
   if ((data->exStyle & ExStyle::Transparent) != 0) return nullptr;
-  const Rect screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
-  if (!ContainsPoint(screenRect, p)) return nullptr;
-  if (data->region && !data->region->Contains(p.x - Left(screenRect), p.y - Top(screenRect))) return nullptr;
-  const Point origin{Left(screenRect), Top(screenRect)};
+  const Rect screenRect = data->rect.Offset(parentOrigin.x, parentOrigin.y);
+  if (!screenRect.Contains(p)) return nullptr;
+  if (data->region && !data->region->Contains(p.x - screenRect.Left(), p.y - screenRect.Top()))
+    return nullptr;
+  const Point origin{screenRect.Left(), screenRect.Top()};
   const std::vector<WindowData*>& children = system.ShownChildren(*data);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (WindowHandle hit = HitTree(system, *it, p, origin)) return hit;
@@ -129,7 +130,7 @@ void Screen::MouseMove(gfx::Point p) {
   if (IsWindow(mouse.dragging)) {
     Rect r = GetWindowRelativeRect(mouse.dragging);
     const int left = p.x - mouse.dragOffset.x, top = p.y - mouse.dragOffset.y;
-    MoveWindow(mouse.dragging, MakeRect(left, top, left + Width(r), top + Height(r)), false);
+    MoveWindow(mouse.dragging, Rect::FromLTRB(left, top, left + r.width, top + r.height), false);
     return;
   }
   UpdateUnder(WindowFromPoint(p));
@@ -222,7 +223,7 @@ void BeginDrag(WindowHandle topLevel) {
   ReleaseCapture();
   Rect r = GetWindowRelativeRect(topLevel);
   mouse.dragging = topLevel;
-  mouse.dragOffset = Point{mouse.position.x - Left(r), mouse.position.y - Top(r)};
+  mouse.dragOffset = Point{mouse.position.x - r.Left(), mouse.position.y - r.Top()};
 }
 
 }  // namespace ScreenInput

@@ -56,14 +56,14 @@ void CollectLayers(WindowSystem& system, WindowData* data, Point parentOrigin, c
                    std::vector<Layer>& layers) {
   if (data == nullptr || !data->IsVisible() || data->destroying) return;
   Layer layer;
-  layer.screenRect = OffsetRect(data->rect, parentOrigin.x, parentOrigin.y);
-  layer.clip = IntersectRect(layer.screenRect, parentClip);
-  if (IsEmptyRect(layer.clip)) return;
+  layer.screenRect = data->rect.Offset(parentOrigin.x, parentOrigin.y);
+  layer.clip = layer.screenRect.Intersect(parentClip);
+  if (layer.clip.IsEmpty()) return;
   layer.regions = parentRegions;
   if (data->region) layer.regions.emplace_back(layer.screenRect, &*data->region);
   layer.surface = data->surface.get();
   layer.opaque = (data->exStyle & ExStyle::Opaque) != 0 && layer.surface != nullptr;
-  const Point origin{Left(layer.screenRect), Top(layer.screenRect)};
+  const Point origin{layer.screenRect.Left(), layer.screenRect.Top()};
   const Rect clip = layer.clip;
   auto regions = layer.regions;
   layers.push_back(std::move(layer));
@@ -117,15 +117,15 @@ void DrawScene(cairo_surface_t* target, Point targetOrigin, const Rect& area, gf
       cairo_save(cr);
       ClipToRegion(cr, layer.visible);
       for (const auto& [windowRect, region] : layer.regions) {
-        AddRoundRectPath(cr, Left(windowRect) + Left(region->bounds), Top(windowRect) + Top(region->bounds),
-                         Left(windowRect) + Right(region->bounds), Top(windowRect) + Bottom(region->bounds),
-                         region->ellipseWidth, region->ellipseHeight);
+        AddRoundRectPath(cr, windowRect.Left() + region->bounds.Left(),
+                         windowRect.Top() + region->bounds.Top(), windowRect.Left() + region->bounds.Right(),
+                         windowRect.Top() + region->bounds.Bottom(), region->ellipseWidth,
+                         region->ellipseHeight);
         cairo_clip(cr);
       }
       cairo_set_operator(cr,
                          layer.opaque && layer.regions.empty() ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-      cairo_set_source_surface(cr, CairoSurfaceOf(*layer.surface), Left(layer.screenRect),
-                               Top(layer.screenRect));
+      cairo_set_source_surface(cr, layer.surface->Native(), layer.screenRect.Left(), layer.screenRect.Top());
       cairo_paint(cr);
       cairo_restore(cr);
     }
@@ -139,16 +139,16 @@ void DrawScene(cairo_surface_t* target, Point targetOrigin, const Rect& area, gf
 }  // namespace
 
 bool Region::Contains(int x, int y) const {
-  if (x < Left(bounds) || y < Top(bounds) || x >= Right(bounds) || y >= Bottom(bounds)) return false;
-  const double rx = std::min(ellipseWidth / 2.0, Width(bounds) / 2.0);
-  const double ry = std::min(ellipseHeight / 2.0, Height(bounds) / 2.0);
+  if (x < bounds.Left() || y < bounds.Top() || x >= bounds.Right() || y >= bounds.Bottom()) return false;
+  const double rx = std::min(ellipseWidth / 2.0, bounds.width / 2.0);
+  const double ry = std::min(ellipseHeight / 2.0, bounds.height / 2.0);
   if (rx <= 0 || ry <= 0) return true;
   // Pixel centres against the corner ellipses.
   const double px = x + 0.5, py = y + 0.5;
   const double cx =
-      px < Left(bounds) + rx ? Left(bounds) + rx : (px > Right(bounds) - rx ? Right(bounds) - rx : px);
+      px < bounds.Left() + rx ? bounds.Left() + rx : (px > bounds.Right() - rx ? bounds.Right() - rx : px);
   const double cy =
-      py < Top(bounds) + ry ? Top(bounds) + ry : (py > Bottom(bounds) - ry ? Bottom(bounds) - ry : py);
+      py < bounds.Top() + ry ? bounds.Top() + ry : (py > bounds.Bottom() - ry ? bounds.Bottom() - ry : py);
   const double dx = (px - cx) / rx, dy = (py - cy) / ry;
   return dx * dx + dy * dy <= 1.0;
 }
@@ -166,7 +166,9 @@ Screen::Screen() : state_(std::make_unique<State>()) {
 
 Screen::~Screen() = default;
 
-void Screen::MarkAll() { state_->dirty.assign(1, MakeRect(0, 0, state_->size.width, state_->size.height)); }
+void Screen::MarkAll() {
+  state_->dirty.assign(1, Rect::FromLTRB(0, 0, state_->size.width, state_->size.height));
+}
 
 void Screen::Redraw() {
   MarkAll();
@@ -204,10 +206,10 @@ void Screen::Compose() {
   dirty.swap(state_->dirty);
   Rect changed{};
   for (const Rect& area : dirty) {
-    DrawScene(CairoSurfaceOf(*state_->surface), Point{0, 0}, area, state_->desktop);
-    changed = IsEmptyRect(changed) ? area : UnionRect(changed, area);
+    DrawScene(state_->surface->Native(), Point{0, 0}, area, state_->desktop);
+    changed = changed.IsEmpty() ? area : changed.Union(area);
   }
-  cairo_surface_mark_dirty(CairoSurfaceOf(*state_->surface));
+  cairo_surface_mark_dirty(state_->surface->Native());
   state_->backend->Present(*state_->surface, changed);
 }
 
@@ -222,23 +224,23 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
   if (system.Find(window) == nullptr) return nullptr;
   system.PaintPass();
   const Rect area = system.ScreenRect(window);
-  auto shot = std::make_unique<gfx::Surface>(std::max(1, Width(area)), std::max(1, Height(area)));
-  DrawScene(CairoSurfaceOf(*shot), Point{Left(area), Top(area)}, area, state_->desktop);
-  cairo_surface_mark_dirty(CairoSurfaceOf(*shot));
+  auto shot = std::make_unique<gfx::Surface>(std::max(1, area.width), std::max(1, area.height));
+  DrawScene(shot->Native(), Point{area.Left(), area.Top()}, area, state_->desktop);
+  cairo_surface_mark_dirty(shot->Native());
   return shot;
 }
 
-bool Screen::WriteScreenshot(const std::string& pngPath) { return WriteSurfacePng(Surface(), pngPath); }
+bool Screen::WriteScreenshot(const std::string& pngPath) { return Surface().WritePng(pngPath); }
 
 bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPath) {
   auto shot = CaptureWindow(window);
-  return shot != nullptr && WriteSurfacePng(*shot, pngPath);
+  return shot != nullptr && shot->WritePng(pngPath);
 }
 
 std::uint32_t Screen::PixelAt(gfx::Point p) {
   const gfx::Surface& surface = Surface();
   if (p.x < 0 || p.y < 0 || p.x >= state_->size.width || p.y >= state_->size.height) return 0;
-  return SurfacePixel(surface, p.x, p.y);
+  return surface.PixelAt(p.x, p.y);
 }
 
 namespace ScreenInput {
@@ -247,8 +249,8 @@ ScreenAccess::State& State() { return ScreenAccess::Of(Screen::Get()); }
 
 void MarkDirty(const Rect& screenRect) {
   auto& state = State();
-  const Rect area = IntersectRect(screenRect, MakeRect(0, 0, state.size.width, state.size.height));
-  if (IsEmptyRect(area)) return;
+  const Rect area = screenRect.Intersect(Rect::FromLTRB(0, 0, state.size.width, state.size.height));
+  if (area.IsEmpty()) return;
   AddDamage(state.dirty, area);
   RunLoop::Get().WakeUp();
 }

@@ -46,8 +46,8 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
     return nullptr;
   }
   if (!win::IsWindow(handle)) return nullptr;
-  system.Send(handle, Msg::Size, 0, PackSize(Width(rect), Height(rect)));
-  system.Send(handle, Msg::Move, 0, PackPoint(Left(rect), Top(rect)));
+  system.Send(handle, Msg::Size, 0, PackSize(rect.width, rect.height));
+  system.Send(handle, Msg::Move, 0, PackPoint(rect.Left(), rect.Top()));
   if (visible && win::IsWindow(handle)) win::ShowWindow(handle, true);
   return win::IsWindow(handle) ? handle : nullptr;
 }
@@ -212,7 +212,7 @@ PaintScope::~PaintScope() {
     return;
   }
   const Point origin = system.ScreenOrigin(window_);
-  for (const Rect& part : parts_) ScreenInput::MarkDirty(OffsetRect(part, origin.x, origin.y));
+  for (const Rect& part : parts_) ScreenInput::MarkDirty(part.Offset(origin.x, origin.y));
 }
 
 Rect PaintScope::ClientRect() const { return win::GetClientRect(window_); }
@@ -398,27 +398,27 @@ bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
   WindowData* data = system.Find(window);
   if (data == nullptr || data->destroying) return false;
   const Rect old = data->rect;
-  const bool moved = Left(old) != Left(rect) || Top(old) != Top(rect);
-  const bool resized = Width(old) != Width(rect) || Height(old) != Height(rect);
+  const bool moved = old.Left() != rect.Left() || old.Top() != rect.Top();
+  const bool resized = old.width != rect.width || old.height != rect.height;
   if (data->IsVisible() && (moved || resized)) system.MarkScreenDirty(window);
   data->rect = NormalisedRect(rect);
   if (resized && data->surface) {
     // Keep what is still valid; the uncovered strips become invalid, as a resize exposes them.
     auto fresh =
-        std::make_shared<gfx::Surface>(std::max(1, Width(data->rect)), std::max(1, Height(data->rect)));
+        std::make_shared<gfx::Surface>(std::max(1, data->rect.width), std::max(1, data->rect.height));
     {
       gfx::Canvas canvas(*fresh);
       canvas.DrawSurface(*data->surface, Point{0, 0}, std::nullopt, true);
     }
     data->surface = std::move(fresh);
-    const int w = Width(data->rect), h = Height(data->rect);
-    if (w > Width(old)) InvalidateRect(window, MakeRect(Width(old), 0, w, h), true);
-    if (h > Height(old)) InvalidateRect(window, MakeRect(0, Height(old), w, h), true);
+    const int w = data->rect.width, h = data->rect.height;
+    if (w > old.width) InvalidateRect(window, Rect::FromLTRB(old.width, 0, w, h), true);
+    if (h > old.height) InvalidateRect(window, Rect::FromLTRB(0, old.height, w, h), true);
   }
   if (data->IsVisible() && (moved || resized)) system.MarkScreenDirty(window);
   if (repaint && (moved || resized)) InvalidateRect(window, std::nullopt, true);
-  if (moved) system.Send(window, Msg::Move, 0, PackPoint(Left(rect), Top(rect)));
-  if (resized && IsWindow(window)) system.Send(window, Msg::Size, 0, PackSize(Width(rect), Height(rect)));
+  if (moved) system.Send(window, Msg::Move, 0, PackPoint(rect.Left(), rect.Top()));
+  if (resized && IsWindow(window)) system.Send(window, Msg::Size, 0, PackSize(rect.width, rect.height));
   if (moved || resized)
     system.NotifyWatchers(window, (moved ? WindowChange::Moved : 0) | (resized ? WindowChange::Sized : 0));
   return true;
@@ -459,7 +459,7 @@ bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
 
 Rect GetClientRect(WindowHandle window) {
   WindowData* data = WindowSystem::Get().Find(window);
-  return data != nullptr ? MakeRect(0, 0, Width(data->rect), Height(data->rect)) : Rect{};
+  return data != nullptr ? Rect::FromLTRB(0, 0, data->rect.width, data->rect.height) : Rect{};
 }
 
 Rect GetWindowRect(WindowHandle window) {
@@ -550,9 +550,9 @@ void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
   if (!detail::OnWindowThread("InvalidateRect")) return;
   WindowData* data = WindowSystem::Get().Find(window);
   if (data == nullptr) return;
-  const Rect client = MakeRect(0, 0, Width(data->rect), Height(data->rect));
-  const Rect part = rect ? IntersectRect(*rect, client) : client;
-  if (IsEmptyRect(part)) return;
+  const Rect client = Rect::FromLTRB(0, 0, data->rect.width, data->rect.height);
+  const Rect part = rect ? rect->Intersect(client) : client;
+  if (part.IsEmpty()) return;
   AddDamage(data->invalid, part);
   data->erasePending = data->erasePending || erase;
   WindowSystem::Get().QueuePaint(*data);
@@ -565,9 +565,9 @@ void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
   if (data == nullptr) return;
   // Rectangles cannot lose a middle part: validate the invalid rectangles the given one covers whole.
   auto& parts = data->invalid;
-  parts.erase(std::remove_if(parts.begin(), parts.end(),
-                             [&](const Rect& p) { return !rect || ContainsRect(*rect, p); }),
-              parts.end());
+  parts.erase(
+      std::remove_if(parts.begin(), parts.end(), [&](const Rect& p) { return !rect || rect->Contains(p); }),
+      parts.end());
   if (parts.empty()) data->erasePending = false;
 }
 
@@ -620,15 +620,15 @@ bool CenterWindow(WindowHandle window, WindowHandle over) {
   WindowData* data = system.Find(window);
   if (data == nullptr || system.Find(over) == nullptr) return false;
   Rect target = GetWindowRect(over);
-  const int w = Width(data->rect), h = Height(data->rect);
-  int left = Left(target) + (Width(target) - w) / 2;
-  int top = Top(target) + (Height(target) - h) / 2;
+  const int w = data->rect.width, h = data->rect.height;
+  int left = target.Left() + (target.width - w) / 2;
+  int top = target.Top() + (target.height - h) / 2;
   if (data->IsChild()) {
     Point parentOrigin = system.ScreenOrigin(data->parent);
     left -= parentOrigin.x;
     top -= parentOrigin.y;
   }
-  return MoveWindow(window, MakeRect(left, top, left + w, top + h), true);
+  return MoveWindow(window, Rect::FromLTRB(left, top, left + w, top + h), true);
 }
 
 }  // namespace win

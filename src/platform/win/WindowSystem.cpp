@@ -216,8 +216,8 @@ void WindowSystem::BringToTop(WindowHandle handle) {
 Point WindowSystem::ScreenOrigin(WindowHandle handle) {
   Point origin{0, 0};
   for (WindowData* data = Find(handle); data != nullptr; data = Find(data->parent)) {
-    origin.x += Left(data->rect);
-    origin.y += Top(data->rect);
+    origin.x += data->rect.Left();
+    origin.y += data->rect.Top();
   }
   return origin;
 }
@@ -226,7 +226,7 @@ Rect WindowSystem::ScreenRect(WindowHandle handle) {
   WindowData* data = Find(handle);
   if (data == nullptr) return Rect{};
   Point origin = ScreenOrigin(handle);
-  return MakeRect(origin.x, origin.y, origin.x + Width(data->rect), origin.y + Height(data->rect));
+  return Rect::FromLTRB(origin.x, origin.y, origin.x + data->rect.width, origin.y + data->rect.height);
 }
 
 bool WindowSystem::IsShown(WindowHandle handle) {
@@ -260,7 +260,7 @@ void WindowSystem::MarkScreenDirty(WindowHandle handle) {
   for (WindowData* parent = data != nullptr ? Find(data->parent) : nullptr; parent != nullptr;
        parent = Find(parent->parent)) {
     if (!parent->IsVisible() || parent->destroying) return;
-    area = IntersectRect(area, ScreenRect(parent->handle));
+    area = area.Intersect(ScreenRect(parent->handle));
   }
   ScreenInput::MarkDirty(area);
 }
@@ -277,7 +277,7 @@ std::vector<WindowHandle> WindowSystem::OwnedWindows(WindowData& data) {
 }
 
 const std::shared_ptr<gfx::Surface>& WindowSystem::EnsureSurface(WindowData& data) {
-  const int w = std::max(1, Width(data.rect)), h = std::max(1, Height(data.rect));
+  const int w = std::max(1, data.rect.width), h = std::max(1, data.rect.height);
   if (!data.surface || data.surface->Width() != w || data.surface->Height() != h) {
     data.surface = std::make_shared<gfx::Surface>(w, h);
   }

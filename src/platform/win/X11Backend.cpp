@@ -240,19 +240,19 @@ void X11Backend::Present(const gfx::Surface& screen, const gfx::Rect& changed) {
   auto& s = *state_;
   s.lastScreen = &screen;
   if (s.display == nullptr || s.image == nullptr) return;
-  const Rect area = IntersectRect(changed, MakeRect(0, 0, std::min(s.size.width, screen.Width()),
-                                                    std::min(s.size.height, screen.Height())));
-  if (IsEmptyRect(area)) return;
+  const Rect area = changed.Intersect(
+      Rect::FromLTRB(0, 0, std::min(s.size.width, screen.Width()), std::min(s.size.height, screen.Height())));
+  if (area.IsEmpty()) return;
   // Cairo's ARGB32 words are the server's 32-bit true-colour layout; the alpha byte is ignored.
   const std::uint8_t* source = screen.Data();
   const int sourceStride = screen.Stride();
-  for (int y = Top(area); y < Bottom(area); ++y) {
-    std::memcpy(s.pixels.data() + (static_cast<std::size_t>(y) * s.size.width + Left(area)) * 4,
-                source + static_cast<std::size_t>(y) * sourceStride + Left(area) * 4,
-                static_cast<std::size_t>(Width(area)) * 4);
+  for (int y = area.Top(); y < area.Bottom(); ++y) {
+    std::memcpy(s.pixels.data() + (static_cast<std::size_t>(y) * s.size.width + area.Left()) * 4,
+                source + static_cast<std::size_t>(y) * sourceStride + area.Left() * 4,
+                static_cast<std::size_t>(area.width) * 4);
   }
-  XPutImage(s.display, s.window, s.gc, s.image, Left(area), Top(area), Left(area), Top(area),
-            static_cast<unsigned>(Width(area)), static_cast<unsigned>(Height(area)));
+  XPutImage(s.display, s.window, s.gc, s.image, area.Left(), area.Top(), area.Left(), area.Top(),
+            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
   XFlush(s.display);
 }
 
