@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "connect/LinkMarkup.h"
 #include "gfx/Utf.h"
 #include "module/Resources.h"
 
@@ -9,10 +10,9 @@ namespace tarvel {
 
 std::u16string LinkMarkup(std::u16string_view linkTemplate, std::u16string_view target,
                           std::u16string_view third) {
-  std::u16string open = u"<a href=\"";
-  open.append(target);
-  open.append(u"\">");
-  return ReplacePlaceholders(linkTemplate, {{u"1", open}, {u"2", u"</a>"}, {u"3", std::u16string(third)}});
+  return ReplacePlaceholders(
+      linkTemplate,
+      {{u"1", AnchorStartTag(target)}, {u"2", std::u16string(kAnchorEndTag)}, {u"3", std::u16string(third)}});
 }
 
 std::u16string LinkPlainText(std::u16string_view linkTemplate, std::u16string_view third) {

@@ -13,7 +13,8 @@ namespace tarvel {
 // The settings link's target: the click is what counts, not where it points.
 inline constexpr std::u16string_view kSettingsLinkTarget = u"xxx";
 
-// The template with [1] = <a href="target">, [2] = </a> and [3] = `third`.
+// The template with [1] = the link control's anchor start tag for `target` (connect/LinkMarkup.h: the
+// target cannot change the markup), [2] = its end tag and [3] = `third`.
 std::u16string LinkMarkup(std::u16string_view linkTemplate, std::u16string_view target,
                           std::u16string_view third = {});
 // The template as shown: [1] and [2] dropped, [3] = `third`.

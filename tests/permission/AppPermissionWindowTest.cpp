@@ -163,7 +163,7 @@ TEST_F(AppPermissionWindowTest, EachStateShowsItsImage) {
     const gfx::Rect link = win::GetWindowRelativeRect(w.RetryLink(type));
     EXPECT_EQ(link.x, static_cast<int>(row.titleRect.x + row.titleRect.w) + origin.x);
     EXPECT_EQ(link.y, static_cast<int>(row.titleRect.y) + origin.y);
-    EXPECT_EQ(win::GetWindowText(w.RetryLink(type)), u"<a href=\"" + RetryLinkTarget(type) + u"\">Retry</a>");
+    EXPECT_EQ(win::GetWindowText(w.RetryLink(type)), u"<A HREF=\"" + RetryLinkTarget(type) + u"\">Retry</A>");
   }
   Shot(w, "permission-some-refused");
 }
@@ -221,6 +221,24 @@ TEST_F(AppPermissionWindowTest, RetryLinksAreReusedAndNewOnesCountFromTheFirstId
       ElementsAre(
           R"(REQUEST {"method":"request","permissionTypes":["ReadExternalStorage","WriteExternalStorage"]})",
           R"(REQUEST {"method":"request","permissionTypes":["ReadContact","WriteContact","GetAccount"]})"));
+}
+
+// The privacy address comes from the host: whatever it holds stays inside the one anchor's target.
+class HostileAddressTest : public AppPermissionWindowTest {
+ protected:
+  void SetUp() override {
+    host.SetUrl("url:privacy-policy", R"(https://example.com/p"><a href="https://evil.example/)");
+    AppPermissionWindowTest::SetUp();
+  }
+};
+
+TEST_F(HostileAddressTest, APrivacyAddressCannotChangeTheLinkMarkup) {
+  AppPermissionWindow& w = Open(Shown::Loading);
+  const auto* link = static_cast<const view::LinkControl*>(win::FromHandle(w.PrivacyLink()));
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(link->Parsed().links.size(), 1u);
+  EXPECT_EQ(link->Parsed().links[0].url, u"https://example.com/p%22%3E%3Ca href=%22https://evil.example/");
+  EXPECT_EQ(link->Text().find(u"evil"), std::u16string::npos);
 }
 
 // German labels in a slightly larger host font: the second access of each row no longer fits the band.
