@@ -222,7 +222,7 @@ TEST_F(DevicePanelTest, PostedDeviceEventsActAsDirectOnes) {
   OpenPanel();
   HostDeviceInfo& pixel = Device(u"serial-1", u"Pixel");
   DeviceInfoPair pair{nullptr, pixel.Get()};
-  win::PostMessage(panelWindow, WM_DEVICE_EVENT, DeviceEventCode::Bind, reinterpret_cast<win::LParam>(&pair));
+  ASSERT_TRUE(PostDeviceEvent(panelWindow, DeviceEventCode::Bind, &pair));
   Pump();
   EXPECT_EQ(Entry(0).Text(), u"Pixel");
   EXPECT_EQ(Panel().BoundIdOf(&Entry(0)), std::u16string(u"serial-1"));
@@ -231,9 +231,22 @@ TEST_F(DevicePanelTest, PostedDeviceEventsActAsDirectOnes) {
   auto* update = new WifiCodeUpdate;
   update->address = MakeHostString<char16_t>(u"192.168.100.200:a-rather-long-address");
   update->number = 7;
-  win::PostMessage(panelWindow, WM_DEVICE_EVENT, DeviceEventCode::WifiCode,
-                   reinterpret_cast<win::LParam>(update));
+  ASSERT_TRUE(PostDeviceEvent(panelWindow, DeviceEventCode::WifiCode, update));
   Pump();
+
+  // Posted to a window that goes before delivery, the update is released all the same (the leak check
+  // watches); to a window already gone, nothing is posted and it stays the poster's.
+  win::Window gone;
+  gone.Create(nullptr, gfx::Rect{0, 0, 10, 10}, u"", win::Style::Popup);
+  auto* dropped = new WifiCodeUpdate{};
+  dropped->address = MakeHostString<char16_t>(u"192.168.100.201:another-rather-long-address");
+  ASSERT_TRUE(PostDeviceEvent(gone.Handle(), DeviceEventCode::WifiCode, dropped));
+  const win::WindowHandle stale = gone.Handle();
+  gone.DestroyWindow();
+  Pump();
+  auto* kept = new WifiCodeUpdate{};
+  EXPECT_FALSE(PostDeviceEvent(stale, DeviceEventCode::WifiCode, kept));
+  ReleaseWifiCodeUpdate(kept);
 }
 
 TEST_F(DevicePanelTest, WifiEventsWithoutADialogAndANullCodeAreHarmless) {
