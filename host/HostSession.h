@@ -30,6 +30,9 @@ class HostSession {
   // The panel placed again after the frame's layout changed (the interactive strip).
   void LayoutPanel();
 
+  // A length given at scale 1 (a scenario's click point), at the scale the host runs at.
+  int Scaled(int length) const { return static_cast<int>(static_cast<float>(length) * scale_); }
+
   HostBus& Bus() { return bus_; }
   HostFrame& Frame() { return frame_; }
   DeviceManagerPanes& Panes() { return panes_; }

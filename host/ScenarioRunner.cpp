@@ -209,9 +209,11 @@ std::optional<std::string> ScenarioRunner::Do(const ClickStep& s) {
   if (!win::IsWindowVisible(target)) return std::string("the window to click is hidden");
   gfx::Point screen;
   if (s.at) {
+    // Points are written for scale 1, like the frame's sizes, so one scenario plays at every scale.
     const gfx::Rect client = win::GetClientRect(target);
-    const gfx::Point p{s.at->first < 0 ? client.width + s.at->first : s.at->first,
-                       s.at->second < 0 ? client.height + s.at->second : s.at->second};
+    const int x = session_.Scaled(s.at->first);
+    const int y = session_.Scaled(s.at->second);
+    const gfx::Point p{x < 0 ? client.width + x : x, y < 0 ? client.height + y : y};
     if (!client.Contains(p))
       return "the point [" + std::to_string(s.at->first) + ", " + std::to_string(s.at->second) +
              "] is outside the window";
