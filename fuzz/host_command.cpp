@@ -15,6 +15,7 @@
 
 #include "module/Commands.h"
 #include "module/HostString.h"
+#include "panel/DeviceEvents.h"
 #include "support/FakeHost.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -37,6 +38,7 @@ struct World {
   FakeHost host;
   win::WindowHandle panel = nullptr;
   std::vector<win::WindowHandle> windows;  // entries and connection windows the module told about
+  std::vector<win::WindowHandle> entries;  // the entry buttons, oldest first
 };
 
 World* g_world = nullptr;
@@ -181,6 +183,7 @@ void RememberWindows() {
     if (sent.binding) {
       g_world->windows.push_back(sent.binding->entryButton);
       g_world->windows.push_back(sent.binding->connectWindow);
+      g_world->entries.push_back(sent.binding->entryButton);
     }
   }
   g_world->host.ClearSent();
@@ -221,6 +224,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     win::RunLoop::Get().RunUntilIdle();
   }
+  // The user deletes the oldest entries now and then (as with their delete marks), so that the bar does
+  // not grow towards its 1 001 entries and every run paints a page of the same size.
+  constexpr std::size_t kMostEntries = 12;
+  while (g_world->entries.size() > kMostEntries) {
+    win::SendMessage(g_world->panel, tarvel::WM_REMOVE_ENTRY,
+                     reinterpret_cast<win::WParam>(g_world->entries.front()), 0);
+    g_world->entries.erase(g_world->entries.begin());
+    win::RunLoop::Get().RunUntilIdle();
+  }
+  RememberWindows();
   // Entries come and go; keep the list of handles from growing without bound.
   if (g_world->windows.size() > 64)
     g_world->windows.erase(g_world->windows.begin(), g_world->windows.end() - 32);
