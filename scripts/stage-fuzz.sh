@@ -3,7 +3,8 @@
 # they call carry the fuzzer's coverage and ASan/UBSan too), each run on its seed corpus
 # (fuzz/corpus/<target>) with its dictionary (fuzz/dict/<target>.dict) for a bounded time. New inputs
 # go to a scratch corpus under build/fuzz/corpus, never into the repository; a crash, leak or hang
-# fails the target and leaves its input under build/fuzz/findings/.
+# fails the target and leaves its input under build/fuzz/findings/. Targets run side by side, as many as
+# the stage has jobs (TARVEL_JOBS, else the number of cores).
 #   scripts/stage-fuzz.sh [seconds per target (default 12)] [target names (default: every one)]
 #   FUZZ_RUNS=n scripts/stage-fuzz.sh 1800 scenario    a long run: n executions or the time, first
 set -euo pipefail
@@ -24,6 +25,7 @@ fi
 export LSAN_OPTIONS="suppressions=$stage_root/tests/lsan.supp:print_suppressions=0"
 mkdir -p "$build/findings"
 
+# Runs one target; its summary line goes to $build/fuzz-<target>.summary, its status to .rc.
 fuzz_target() {
   local t=$1 scratch=$build/corpus/$1 log=$build/fuzz-$1.log
   mkdir -p "$scratch"
@@ -37,11 +39,29 @@ fuzz_target() {
   execs=$(grep -oE "stat::number_of_executed_units: *[0-9]+" "$log" | grep -oE "[0-9]+$" || echo "?")
   edges=$(grep -oE "cov: [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+" || echo "?")
   units=$(find "$scratch" "$stage_root/fuzz/corpus/$t" -type f | wc -l)
-  echo "    $t: $execs executions, $edges edges, corpus $units"
-  if [ $rc -ne 0 ]; then grep -m3 -E "ERROR|SUMMARY|deadly|timeout" "$log" | sed 's/^/    /' || true; fi
-  return $rc
+  {
+    echo "    $t: $execs executions, $edges edges, corpus $units"
+    if [ $rc -ne 0 ]; then grep -m3 -E "ERROR|SUMMARY|deadly|timeout" "$log" | sed 's/^/    /' || true; fi
+  } >"$build/fuzz-$t.summary"
+  echo $rc >"$build/fuzz-$t.rc"
 }
+reported() {
+  cat "$build/fuzz-$1.summary"
+  [ "$(cat "$build/fuzz-$1.rc")" = 0 ]
+}
+
+# Each target is single-threaded: as many run at once as the stage has jobs.
+running=0
 for t in "${targets[@]}"; do
-  stage_check "fuzz_$t runs ${seconds} s on its corpus without a finding" fuzz_target "$t"
+  fuzz_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$stage_jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+for t in "${targets[@]}"; do
+  stage_check "fuzz_$t runs ${seconds} s on its corpus without a finding" reported "$t"
 done
 stage_end
