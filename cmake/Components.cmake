@@ -67,3 +67,19 @@ function(tarvel_test_folder name dir)
     add_dependencies(tarvel_thread_tests ${name})
   endif()
 endfunction()
+
+# tarvel_route_releases(target scope): every free and plain delete of a program goes through
+# tests/support/HandedBlocks.cpp (linked into `target`), which sees whether the module released what the
+# host handed it. The link options reach the program with `scope` (INTERFACE for a library, PRIVATE for
+# a program). The sized delete's symbol names its size_t: unsigned long (m) on 64-bit, unsigned int (j)
+# on i386.
+function(tarvel_route_releases target scope)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(sized_delete _ZdlPvj)
+  else()
+    set(sized_delete _ZdlPvm)
+  endif()
+  target_compile_definitions(${target} PRIVATE TARVEL_SIZED_DELETE="${sized_delete}")
+  target_link_options(${target} ${scope} "LINKER:--wrap=free" "LINKER:--wrap=_ZdlPv"
+                      "LINKER:--wrap=${sized_delete}" "LINKER:--undefined=__wrap_free")
+endfunction()
