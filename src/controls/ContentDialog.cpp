@@ -2,9 +2,11 @@
 
 #include "controls/MessageDialog.h"
 #include "controls/PanelWindow.h"
+#include "controls/PlainColours.h"
 #include "module/Module.h"
 #include "module/Resources.h"
 #include "module/ZEVSubject.h"
+#include "view/SwitchButton.h"
 #include "win/Window.h"
 
 namespace tarvel {
@@ -30,6 +32,20 @@ win::WindowHandle CreateContentWindow(win::Window& window, win::WindowHandle par
   if (style == 0) style = win::Style::StandardChild | win::Style::Visible;
   window.SetOpaque(true);
   return window.Create(parent, rect, name, style, exStyle, id, createParam);
+}
+
+void CreateContentOkButton(view::SwitchButton& button, win::WindowHandle parent, const gfx::Font* font,
+                           int id, int bottomGap, const gfx::Colour& normal, const gfx::Colour& pressed) {
+  button.SetDpiScale(g_dpiScale);
+  button.CreateButton(parent, font, id);
+  button.SetHMargin(Scaled(30));
+  button.SetVMargin(Scaled(6));
+  button.SetRoundRect(true);
+  button.SetBackgroundColor(kWhite);
+  button.SetRoundRectPoint(Scaled(6), Scaled(6));
+  button.SetRadio(false);
+  // Negative: placed by its bottom-right corner.
+  button.Init(-Scaled(44), -Scaled(bottomGap), Translate("ok"), normal, kWhite, pressed, kWhite);
 }
 
 }  // namespace tarvel

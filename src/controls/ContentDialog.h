@@ -6,6 +6,13 @@
 #include "gfx/Rect.h"
 #include "win/WindowHandle.h"
 
+namespace gfx {
+class Colour;
+class Font;
+}  // namespace gfx
+namespace view {
+class SwitchButton;
+}  // namespace view
 namespace win {
 class Window;
 }  // namespace win
@@ -29,5 +36,11 @@ win::WindowHandle CreateContentDialog(MessageDialog& dialog, PanelWindow& conten
 win::WindowHandle CreateContentWindow(win::Window& window, win::WindowHandle parent, const gfx::Rect& rect,
                                       std::u16string_view name, std::uint32_t style, std::uint32_t exStyle,
                                       int id, void* createParam);
+
+// The "ok" button of a content window: white text on the button colours, margins 30 and 6, rounded by 6,
+// its bottom-right corner 44 from the content's right edge and `bottomGap` from its bottom (base
+// lengths, scaled here).
+void CreateContentOkButton(view::SwitchButton& button, win::WindowHandle parent, const gfx::Font* font,
+                           int id, int bottomGap, const gfx::Colour& normal, const gfx::Colour& pressed);
 
 }  // namespace tarvel

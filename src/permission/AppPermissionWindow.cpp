@@ -87,16 +87,7 @@ win::Result AppPermissionWindow::OnCreate() {
 }
 
 void AppPermissionWindow::CreateOkButton() {
-  okButton_.SetDpiScale(g_dpiScale);
-  okButton_.CreateButton(Handle(), fonts_.button, kOkButtonId);
-  okButton_.SetHMargin(Scaled(30));
-  okButton_.SetVMargin(Scaled(6));
-  okButton_.SetRoundRect(true);
-  okButton_.SetBackgroundColor(kWhite);
-  okButton_.SetRoundRectPoint(Scaled(6), Scaled(6));
-  okButton_.SetRadio(false);
-  // Negative: the button's bottom-right corner is 44 from the right edge and 28 from the bottom.
-  okButton_.Init(Scaled(-44), Scaled(-28), Translate("ok"), buttonNormal_, kWhite, buttonPressed_, kWhite);
+  CreateContentOkButton(okButton_, Handle(), fonts_.button, kOkButtonId, 28, buttonNormal_, buttonPressed_);
 }
 
 void AppPermissionWindow::CreateLink(view::LinkControl& link, int id, const std::u16string& markup,

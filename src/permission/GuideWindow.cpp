@@ -92,18 +92,9 @@ win::Result GuideWindow::OnCreate() {
 }
 
 void GuideWindow::CreateOkButton() {
-  const gfx::Colour normal = GetGdiColour("color:common:button:normal");
-  const gfx::Colour pressed = GetGdiColour("color:common:button:pressed");
-  okButton_.SetDpiScale(g_dpiScale);
-  okButton_.CreateButton(Handle(), buttonFont_, kOkButtonId);
-  okButton_.SetHMargin(Scaled(30));
-  okButton_.SetVMargin(Scaled(6));
-  okButton_.SetRoundRect(true);
-  okButton_.SetBackgroundColor(kWhite);
-  okButton_.SetRoundRectPoint(Scaled(6), Scaled(6));
-  okButton_.SetRadio(false);
-  // The bottom-right corner 44 from the right edge and 20 from the bottom, in scaled pixels.
-  okButton_.Init(-Scaled(44), -Scaled(20), Translate("ok"), normal, kWhite, pressed, kWhite);
+  CreateContentOkButton(okButton_, Handle(), buttonFont_, kOkButtonId, 20,
+                        GetGdiColour("color:common:button:normal"),
+                        GetGdiColour("color:common:button:pressed"));
 }
 
 std::u16string GuideWindow::TranslateText(const GuideText& text) const {

@@ -11,6 +11,7 @@
 
 #include "module/HostString.h"
 #include "support/HandedBlocks.h"
+#include "support/HostVocabulary.h"
 
 extern "C" std::int32_t RegisterModule(tarvel::ModuleContext* context);
 
@@ -18,46 +19,6 @@ namespace tarvel::test {
 namespace {
 
 FakeHost* g_current = nullptr;
-
-// What a host understands, spelled out here rather than taken from the module's constants, so that a
-// name misspelt in the module fails every test that sends it.
-constexpr std::array<std::string_view, 20> kRegisteredNames = {
-    "LIBTARVEL_COMMAND_CHANGE_SIZE",
-    "LIBTARVEL_COMMAND_SWITCH_CONNECT",
-    "LIBTARVEL_COMMAND_UPDATE_DEVICE_INFO",
-    "LIBTARVEL_COMMAND_BINGING_BUTTON",
-    "LIBTARVEL_COMMAND_BINGING_DEVICE",
-    "LIBTARVEL_COMMAND_SHOW_WINDOW",
-    "LIBTARVEL_COMMAND_SWITCH_DEVICE",
-    "LIBTARVEL_COMMAND_DOWNLOAD_DRIVER_CANCEL",
-    "LIBTARVEL_COMMAND_REMOVE_BUTTON_REJECT",
-    "LIBTARVEL_COMMAND_SHOW_MANAGER",
-    "LIBTARVEL_COMMAND_DEVICE_DISCONNECT",
-    "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON",
-    "LIBTARVEL_COMMAND_WIFI_CONNECTED",
-    "LIBTARVEL_COMMAND_CONNECT_VIA_WIFI",
-    "LIBTARVEL_COMMAND_SHOW_SECTION",
-    "LIBTARVEL_COMMAND_START_TOOL",
-    "LIBTARVEL_COMMAND_REMOVE_BUTTON_CONNECT_BINDING",
-    "LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS",
-    "LIBTARVEL_COMMAND_DO_CHECK_TYPE_PERMISSION_FOR_LOAD",
-    "LIBTARVEL_COMMAND_UPDATE_APP_PERMISSION_ACCESS_STATUS",
-};
-constexpr std::array<std::string_view, 13> kUnregisteredNames = {
-    "LIBTARVEL_COMMAND_GET_APP_NAME",
-    "LIBTARVEL_COMMAND_GET_PRODUCT_ALIAS",
-    "LIBTARVEL_COMMAND_REMOVE_DEVICE",
-    "LIBTARVEL_COMMAND_USB_CONNECT_TO_APP",
-    "LIBTARVEL_COMMAND_START_SCAN",
-    "LIBTARVEL_COMMAND_RETRY_CONNECT_DEVICE",
-    "LIBTARVEL_COMMAND_DEBUG_AUTHORIZE_RETRY",
-    "LIBTARVEL_COMMAND_DO_QUERY_TYPE_COUNT_AND_SIZE",
-    "LIBPLATFORM_COMMAND_GET_DPI_SCALE_PERCENT",
-    "LIBPLATFORM_COMMAND_GET_FONT",
-    "LIBPLATFORM_COMMAND_GET_GDIPLUS_FONT",
-    "LIBPLATFORM_COMMAND_FIND_URL",
-    "LIBCOMM_COMMAND_JUMP_TO_APP_PERMISSION_SETTING",
-};
 
 bool Among(std::string_view name, const auto& names) {
   return std::find(names.begin(), names.end(), name) != names.end();
