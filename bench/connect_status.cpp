@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "ConnectBench.h"
 #include "connect/ConnectWindow.h"
 #include "gfx/Bitmap.h"
 #include "module/HostAbi.h"
@@ -47,14 +48,7 @@ struct Bench {
   tarvel::test::HostDeviceInfo info;
 
   Bench() {
-    tarvel::bench::UseHeadlessScreen();
-    host.Register();
-    info.SetDeviceId(u"bench-device").SetVendorKey("04e8");
-    frame.Create(nullptr, win::Rect{0, 0, kPageWidth, kPageHeight}, u"",
-                 win::Style::Popup | win::Style::Visible);
-    window.SetDeviceKey(frame.Handle());
-    window.CreateHidden(frame.Handle(), win::Rect{0, 0, kPageWidth, kPageHeight});
-    window.ShowWindow(true);
+    tarvel::bench::OpenConnectWindow(host, frame, window, info);
     win::RunLoop::Get().RunUntilIdle();
   }
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "ConnectBench.h"
 #include "basic/ZEVUserDefaults.h"
 #include "connect/ConnectWindow.h"
 #include "connect/SolutionRequests.h"
@@ -64,15 +65,7 @@ struct Bench {
   tarvel::test::HostDeviceInfo info;
 
   Bench() {
-    tarvel::bench::UseHeadlessScreen();
-    host.Register();
-    info.SetDeviceId(u"bench-device").SetVendorKey("04e8");
-    frame.Create(nullptr, win::Rect{0, 0, kPageWidth, kPageHeight}, u"",
-                 win::Style::Popup | win::Style::Visible);
-    window.SetDeviceKey(frame.Handle());
-    window.CreateHidden(frame.Handle(), win::Rect{0, 0, kPageWidth, kPageHeight});
-    window.Attach(&catalogue);
-    window.ShowWindow(true);
+    tarvel::bench::OpenConnectWindow(host, frame, window, info, &catalogue);
     tarvel::CommandRequest record = tarvel::test::FakeHost::NewRequest("LIBTARVEL_COMMAND_SWITCH_CONNECT");
     record.integer = 1;
     record.statusCode = 2;
