@@ -11,7 +11,9 @@ namespace win {
 // The clipboard holds Unicode text, with the calls and failures of Win32's: open it for a window, empty
 // it, set the text, close it. Each call answers false when it fails and leaves the reason for
 // GetLastError. In the interactive host the X11 back end offers the text to other programs (the
-// CLIPBOARD selection); headless it stays in the process. Window thread only, except GetClipboardText.
+// CLIPBOARD selection); headless it stays in the process. Window thread only (checked: from another
+// thread a call is reported and, where it does not stop the program, fails with AccessDenied), except
+// GetClipboardText and GetLastError. Destroying the window that holds the clipboard open closes it.
 //
 //   if (!win::OpenClipboard(window)) return win::GetLastError();
 //   const bool set = win::EmptyClipboard() && win::SetClipboardText(text);

@@ -39,19 +39,22 @@ class Dialog : public Window {
   void SetDefaultButton(int id) { defaultButton_ = id; }
   int GetDefaultButton() const { return defaultButton_; }
 
-  // The keyboard interface of dialogs (IsDialogMessage), for a key pressed while `focus` has the focus:
-  // in a dialog, unless the focused control answers GetDlgCode with WantAllKeys, Esc sends the dialog
-  // Close (it closes as its close button would), Enter presses the default button (a Command with its id
-  // and Code::Clicked to its parent), and Tab (Shift+Tab backwards) moves the focus to the next visible,
-  // enabled descendant with Style::TabStop. True when the dialog took the key.
+  // The keyboard interface of dialogs (IsDialogMessage), for a key pressed while `focus` has the focus,
+  // or with no focus (null) for the top-most shown, enabled dialog: unless the focused control answers
+  // GetDlgCode with WantAllKeys, Esc sends the dialog Close (it closes as its close button would), Enter
+  // presses the focused control when it answers DlgCode::PushButton (Msg::Click), else the default button
+  // (a Command with its id and Code::Clicked to its parent), Space presses a focused push button, and
+  // Tab (Shift+Tab backwards) moves the focus to the next visible, enabled descendant with
+  // Style::TabStop (with no focus: the first, or the last). True when a dialog took the key.
   static bool TranslateKey(WindowHandle focus, Key key, unsigned modifiers);
 
   bool IsRunningModal() const { return modal_ != nullptr && !modal_->ended; }
   std::optional<int> DialogResult() const { return result_; }
 
  protected:
-  // Close ends the dialog with 2 (cancel). Shown, the dialog takes the focus (its first tab stop, else
-  // itself); hidden, it gives it back to the window that had it. Everything else as Window.
+  // Close ends the dialog with 2 (cancel). Being shown, the dialog takes the focus (its first tab stop,
+  // else itself) unless the focus is in it already; hidden or destroyed, the window system gives the
+  // focus back to where it came from (see SetFocus). Everything else as Window.
   Result DefaultProcessing(const Message& m) override;
 
  private:

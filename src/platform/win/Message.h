@@ -42,7 +42,10 @@ enum : MessageId {
   Paint = 0x000F,            // lParam: const PaintInfo*; paint through win::PaintScope
   Close = 0x0010,            // default processing destroys the window (dialogs: ends them with 2)
   EraseBackground = 0x0014,  // wParam: gfx::Canvas*; answer non-zero when erased (or deliberately not)
-  ShowWindow = 0x0018,       // wParam: 1 shown, 0 hidden
+  ShowWindow = 0x0018,       // wParam: 1 shown, 0 hidden; sent before the state changes (as Win32)
+  // Before an uncaptured MouseMove, to the window under the mouse: wParam that window, lParam
+  // PackCommand(HitTest::Client, Msg::MouseMove). Default: the parent first (non-zero: it set the
+  // cursor), then the arrow. A window with a cursor of its own calls win::SetCursor and answers 1.
   SetCursor = 0x0020,
   GetDlgCode = 0x0087,     // sent to a dialog's focused control before a key; answer DlgCode:: bits
   Notify = 0x004E,         // wParam: control id; lParam: const NotifyHeader* (LinkNotify for links)
@@ -51,6 +54,7 @@ enum : MessageId {
   KeyUp = 0x0101,
   Char = 0x0102,             // wParam: UTF-32 code point; lParam: Modifier:: bits
   InitDialog = 0x0110,       // dialogs only, after Create; answer 1
+  Click = 0x00F5,            // BM_CLICK: a push button clicks as if pressed and released (Enter, Space)
   Command = 0x0111,          // wParam: PackCommand(id, code); lParam: sending control's handle (or 0)
   Timer = 0x0113,            // wParam: timer id
   CtlColorEdit = 0x0133,     // control colour requests, sent by a child to its parent:
@@ -63,7 +67,9 @@ enum : MessageId {
   LButtonDblClk = 0x0203,  // default processing hands it on as a second LButtonDown
   RButtonDown = 0x0204,
   RButtonUp = 0x0205,
-  MouseWheel = 0x020A,      // wParam: PackCommand(keys, delta) as Win32
+  // wParam: PackCommand(keys, delta), m.WheelDelta() (+120 a notch away from the user); lParam: the
+  // screen point (as Win32). To the capture, else the window under the point; default: to the parent.
+  MouseWheel = 0x020A,
   CaptureChanged = 0x0215,  // lParam: the window that takes the capture (or 0)
   MouseHover = 0x02A1,      // after TrackMouseEvent(Hover); lParam: client point
   MouseLeave = 0x02A3,      // after TrackMouseEvent(Leave)
@@ -95,6 +101,7 @@ constexpr int Return = -4;  // NM_RETURN
 namespace DlgCode {
 constexpr Result WantTab = 0x0002;      // Tab goes to the control
 constexpr Result WantAllKeys = 0x0004;  // every key goes to the control (Esc, Enter, Tab included)
+constexpr Result PushButton = 0x0020;   // a push button: Enter and Space press it (it is sent Msg::Click)
 }  // namespace DlgCode
 
 namespace HitTest {
@@ -201,6 +208,9 @@ struct Message {
                      HighWord(static_cast<std::uintptr_t>(lParam))};
   }
   int TimerId() const { return static_cast<int>(wParam); }
+  // MouseWheel: the rotation in multiples of 120 (positive away from the user) and the screen point.
+  int WheelDelta() const { return HighWord(wParam); }
+  Point WheelPoint() const { return MousePoint(); }
   // KeyDown, KeyUp, Char: the key (its code point for Char) and the modifiers held.
   Key KeyCode() const { return static_cast<Key>(wParam); }
   unsigned KeyModifiers() const { return static_cast<unsigned>(lParam); }

@@ -26,6 +26,11 @@ using Millis = std::int64_t;
 //
 // The clock is real time for the interactive host, or a virtual clock for tests and scenarios: virtual
 // time moves only by AdvanceBy, which fires the due timers in order of their due times.
+//
+// Threads: Get, Quit, PostTask, PostIdleTask, HasIdleTasks and WakeUp are safe from any thread. The rest
+// belongs to the window thread and is checked (reported; debug and sanitizer builds stop, optimised
+// builds refuse), except CancelCallback and UnwatchDescriptor, which cannot be refused (the callback
+// would run after its owner went) and end the process in every build when called from another thread.
 class RunLoop {
  public:
   static RunLoop& Get();
@@ -38,6 +43,7 @@ class RunLoop {
 
   // Runs until Quit (the outermost loop of a program). Returns the Quit code.
   int Run();
+  // Any thread: the outermost Run returns `code` (nested loops end first).
   void Quit(int code = 0);
   // Runs nested turns until `done` is true (modal loops use it), waiting when there is nothing to do.
   // Blocking loops (Run, RunUntil) also serve idle tasks.
@@ -57,7 +63,7 @@ class RunLoop {
   // itself.
   void PostIdleTask(std::function<void()> task);
   bool HasIdleTasks() const;
-  // Thread-safe: wakes a waiting loop (for sources that keep their own queue).
+  // Thread-safe: wakes a waiting loop (after a change the loop should look at: a repaint, a timer).
   void WakeUp();
 
   // Another queue that the loop drains every turn (the main dispatch queue): `drain` runs the queued

@@ -46,6 +46,8 @@ class Backend {
 // The screen: the surface that the windows are composed onto (parent first, then its children in
 // z-order, top-level windows in z-order with owned popups above their owners, window regions clipping),
 // and the entry for input in screen coordinates.
+//
+// Window thread only (checked, docs/window-system.md); Get itself is safe from any thread.
 class Screen {
  public:
   static Screen& Get();
@@ -81,11 +83,18 @@ class Screen {
   void MouseUp(gfx::Point screenPoint, MouseButton button = MouseButton::Left);
   // The pointer left the screen (the X11 window): the hovered window gets its leave.
   void MouseLeftScreen();
-  // Keys go to the host's hook first, then, in a dialog, to its keyboard interface (Esc asks it to close,
-  // Enter presses its default button, Tab moves the focus; Dialog::TranslateKey), else to the focus
-  // window as KeyDown / KeyUp (wParam Key, lParam modifiers) and a Char per typed character.
+  // The wheel turned by `delta` (120 a notch, positive away from the user) with the mouse at the point:
+  // MouseWheel to the capture, else to the window under the point (dropped for a disabled one).
+  void MouseWheel(gfx::Point screenPoint, int delta);
+  // Keys go to the host's hook first, then, when the focus is in a dialog or no window has it, to the
+  // keyboard interface of that dialog or of the top-most shown, enabled dialog (Esc asks it to close,
+  // Enter presses the focused push button or the default button, Space a focused push button, Tab moves
+  // the focus; Dialog::TranslateKey), else to the focus window as KeyDown / KeyUp (wParam Key, lParam
+  // modifiers) and a Char per typed character. Without a focus window, keys no dialog takes are dropped.
   void Key(const KeyEvent& key);
-  // Keys go to this hook first (the host's shortcuts); it returns true when it took the key.
+  // Keys go to this hook first (the host's shortcuts); it returns true when it took the key. The hook may
+  // replace or remove itself from inside its own call (the screen calls a copy). Setting it cannot be
+  // refused: on a thread other than the window thread it ends the process.
   void SetKeyHook(std::function<bool(const KeyEvent&)> hook);
 
   // The window that mouse input at this point would reach, or null (regions, visibility honoured;

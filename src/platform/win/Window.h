@@ -48,6 +48,12 @@ constexpr std::uint32_t Transparent = 0x00000020;  // never hit by the mouse (sh
 constexpr std::uint32_t Opaque = 0x10000000;
 }  // namespace ExStyle
 
+// Threads (docs/window-system.md, Threads): every function of this header belongs to the window thread
+// and is checked (a call from another thread is reported; debug and sanitizer builds stop, optimised
+// builds refuse it as for a stale handle), except PostMessage, which is safe from any thread, and the
+// destructor of a Window that still has its window, which cannot be refused and ends the process in
+// every build when it runs on another thread.
+//
 // The base of every window class. A derived class answers messages in ProcessMessage (its message map);
 // whatever it leaves unhandled (returns false) goes to default processing (DefaultProcessing below).
 // The object owns its window: destroying the object destroys the window, and a destroyed window leaves
@@ -55,6 +61,8 @@ constexpr std::uint32_t Opaque = 0x10000000;
 class Window {
  public:
   Window();
+  // Destroys the window. On the window thread only: on another thread it ends the process (the window
+  // would otherwise dispatch into the freed object).
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -105,7 +113,7 @@ class Window {
   // Default processing: reflects Command and Notify messages to the child control that sent them (as
   // Msg::ReflectedCommand / ReflectedNotify), then the system defaults (erase with the class background,
   // a double-click as a second button-down, Close destroys the window, NcLButtonDown on the caption
-  // drags the window).
+  // drags the window, SetCursor and MouseWheel go to the parent first, SetCursor then sets the arrow).
   virtual Result DefaultProcessing(const Message& m);
   // The last message the window receives, after Destroy; the handle is already stale.
   virtual void OnFinalMessage() {}
@@ -168,8 +176,12 @@ std::vector<WindowHandle> GetChildWindows(WindowHandle parent);
 std::uint32_t GetStyle(WindowHandle window);
 std::uint32_t GetExStyle(WindowHandle window);
 
+// Sends ShowWindow before the state changes (as Win32), then shows or hides. Hiding releases the capture
+// when the window itself holds it (CaptureChanged tells it), and takes the focus from its tree (see
+// SetFocus for where the focus goes). Answers whether the window was visible before.
 bool ShowWindow(WindowHandle window, bool show);
 bool IsWindowVisible(WindowHandle window);  // visible itself and every parent visible
+// Disabling releases the capture when the window itself holds it and takes the focus from its tree.
 bool EnableWindow(WindowHandle window, bool enable);
 bool IsWindowEnabled(WindowHandle window);  // its own disabled style only (as Win32)
 // Moves and resizes; `rect` is in the parent's client coordinates (screen coordinates for top-level
@@ -228,7 +240,8 @@ gfx::Surface* GetBackingSurface(WindowHandle window);
 bool SetTimer(WindowHandle window, int id, int elapseMs);
 bool KillTimer(WindowHandle window, int id);
 
-// Mouse.
+// Mouse. The window losing the capture (to SetCapture, ReleaseCapture, hiding, disabling or destruction)
+// hears CaptureChanged with the window taking it (or 0).
 WindowHandle SetCapture(WindowHandle window);  // returns the previous capture
 bool ReleaseCapture();
 WindowHandle GetCapture();
@@ -241,12 +254,19 @@ constexpr int kDefaultHoverTimeMs = 400;
 bool TrackMouseEvent(WindowHandle window, std::uint32_t flags, int hoverTimeMs = kDefaultHoverTimeMs);
 Point GetCursorPos();  // screen coordinates of the last mouse event
 
-// Cursors are a property without pixels here: windows set them, the X11 back end may show them.
+// Cursors are a property without pixels here: windows set them (in answer to Msg::SetCursor, which the
+// window under the mouse is sent before each uncaptured MouseMove), the X11 back end shows them.
 enum class Cursor { Arrow, Hand, Wait, IBeam };
 void SetCursor(Cursor cursor);
 Cursor GetCursor();
 
-// Focus for keys (delivered as KeyDown / Char to the focused window, when one is set).
+// Focus for keys (delivered as KeyDown / Char to the focused window; with none, a dialog's keys go to
+// the top-most enabled dialog, see Screen::Key). SetFocus sends KillFocus to the window losing it, then
+// SetFocus to the one taking it; any live window may take it (a disabled one gets no keys). A focused
+// window that is hidden, disabled or destroyed loses it and the focus becomes nothing, except when a
+// top-level window holding the focus in its tree is hidden or destroyed: the focus goes back to the
+// window it came from when it entered that tree (or, when nothing had it then, to the window of the
+// owner's tree that last had it), if that is still a shown window.
 WindowHandle SetFocus(WindowHandle window);
 WindowHandle GetFocus();
 
