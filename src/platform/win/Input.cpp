@@ -196,7 +196,11 @@ void Screen::MouseLeftScreen() {
 
 void Screen::Key(const KeyEvent& key) {
   auto& state = *state_;
-  if (state.keyHook && state.keyHook(key)) return;
+  // A copy: the hook may replace or remove itself while it runs, which would free the running function.
+  if (state.keyHook) {
+    const std::function<bool(const KeyEvent&)> hook = state.keyHook;
+    if (hook(key)) return;
+  }
   WindowHandle focus = state.focus;
   if (!IsWindow(focus) || WindowSystem::Get().IsBlocked(focus)) return;
   if (key.down && Dialog::TranslateKey(focus, key.key, key.modifiers)) return;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TestWindow.h"
 
 using namespace wintest;
@@ -185,6 +188,35 @@ TEST(Input, KeysGoToTheHostHookFirstThenToTheFocus) {
   ASSERT_EQ(t.child.Count(Msg::KeyDown), 1);
   ASSERT_EQ(t.child.Count(Msg::Char), 1);
   EXPECT_EQ(t.child.Received(Msg::Char)[0].wParam, 0xE4u);
+}
+
+// As on Win32, a hook may unhook or replace itself from inside its own call: what it captured lives
+// until it returns (a hook called in place would run on in freed memory once replaced).
+TEST(Input, AKeyHookMayRemoveOrReplaceItselfWhileItRuns) {
+  Tree t;
+  win::SetFocus(t.child);
+  std::vector<std::string> heard;
+  auto second = [&heard](const win::KeyEvent&) {
+    heard.push_back("second");
+    return true;
+  };
+  const std::string name(64, 'x');  // long enough to live on the heap inside the capture
+  S().SetKeyHook([&heard, second, name](const win::KeyEvent&) {
+    S().SetKeyHook(second);
+    heard.push_back(name);  // a capture of the replaced hook
+    return true;
+  });
+  S().Key(win::KeyEvent{win::LetterKey('a'), 0, true, U"a"});
+  S().Key(win::KeyEvent{win::LetterKey('b'), 0, true, U"b"});
+  S().SetKeyHook([&heard, name](const win::KeyEvent&) {
+    S().SetKeyHook(nullptr);
+    heard.push_back(name);
+    return false;
+  });
+  S().Key(win::KeyEvent{win::LetterKey('c'), 0, true, U"c"});
+  S().Key(win::KeyEvent{win::LetterKey('d'), 0, true, U"d"});
+  EXPECT_EQ(heard, (std::vector<std::string>{name, "second", name}));
+  EXPECT_EQ(t.child.Count(Msg::KeyDown), 2) << "c after the hook declined it, d with no hook";
 }
 
 }  // namespace
