@@ -21,8 +21,7 @@ constexpr std::array<int, 6> kStatusWalk = {1, 2, 18, 3, 19, 23};
 
 class InteractiveHost {
  public:
-  InteractiveHost(HostSession& session, std::filesystem::path out)
-      : session_(session), out_(std::move(out)) {}
+  InteractiveHost(HostSession& session, ListedFolder& out) : session_(session), out_(out) {}
 
   void PlugPhone() {
     ++phones_;
@@ -62,7 +61,9 @@ class InteractiveHost {
   void Screenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "shot-%02d.png", ++shots_);
-    const std::filesystem::path file = out_ / name;
+    const std::filesystem::path file = out_.Dir() / name;
+    std::string error;
+    if (!out_.Add(name, &error)) return Say(error);
     if (win::Screen::Get().WriteScreenshot(file.string())) Say("wrote " + file.string());
   }
 
@@ -112,7 +113,7 @@ class InteractiveHost {
   }
 
   HostSession& session_;
-  std::filesystem::path out_;
+  ListedFolder& out_;
   std::u16string current_;
   int phones_ = 0;
   std::size_t statusIndex_ = 0;
@@ -121,7 +122,7 @@ class InteractiveHost {
 
 }  // namespace
 
-int RunInteractive(HostSession& session, const std::filesystem::path& out) {
+int RunInteractive(HostSession& session, ListedFolder& out) {
   const char* display = std::getenv("DISPLAY");
   std::string error;
   auto backend = win::X11Backend::Open(display != nullptr ? display : "", &error);
@@ -139,7 +140,7 @@ int RunInteractive(HostSession& session, const std::filesystem::path& out) {
   win::Screen::Get().SetKeyHook([&host](const win::KeyEvent& key) { return host.OnKey(key); });
   std::printf("tarvel-host: interactive in X11 window 0x%lx (%d x %d)\n", windowId, session.FrameSize().width,
               session.FrameSize().height);
-  std::printf("tarvel-host: transcript: %s\n", (out / "transcript.jsonl").c_str());
+  std::printf("tarvel-host: transcript: %s\n", (out.Dir() / "transcript.jsonl").c_str());
   std::fflush(stdout);
   const int code = win::RunLoop::Get().Run();
   win::Screen::Get().SetKeyHook(nullptr);

@@ -4,34 +4,22 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "OutputFolder.h"
+
 namespace tarvel::host {
 
 namespace fs = std::filesystem;
 
-bool IsEarlierOutput(const fs::path& dir) {
-  std::error_code ec;
-  return fs::is_directory(dir, ec) && fs::exists(dir / "transcript.jsonl", ec);
-}
-
 namespace {
 
-// An empty folder (one made by `mktemp -d`, say) is a fine place for the output.
-bool IsEmptyFolder(const fs::path& dir) {
-  std::error_code ec;
-  return fs::is_directory(dir, ec) && fs::is_empty(dir, ec) && !ec;
-}
-
+// Moves the work folder into place: over nothing, an empty folder or an earlier output of the host.
 bool Replace(const fs::path& from, const fs::path& to, std::string* error) {
-  std::error_code ec;
-  if (IsEmptyFolder(to)) {
-    fs::remove(to, ec);  // only an empty folder: anything written there meanwhile makes this fail
-  } else if (fs::exists(to, ec)) {
-    if (!IsEarlierOutput(to)) {
-      *error = to.string() + " exists and is not an output folder of tarvel-host; not replacing it";
-      return false;
-    }
-    fs::remove_all(to, ec);
+  std::string problem;
+  if (!WriteManifestOfAll(from, &problem) || !RemoveOutputFolder(to, &problem)) {
+    *error = problem;
+    return false;
   }
+  std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) {
     *error = "cannot move the output to " + to.string() + ": " + ec.message();
@@ -51,8 +39,9 @@ bool RunOutput::Prepare(std::string* error) {
   out_ = fs::absolute(out_, ec).lexically_normal();
   if (out_.filename().empty()) out_ = out_.parent_path();
   // Checked before the run as well as after it, so no run is spent on an output it may not write.
-  if (fs::exists(out_, ec) && !IsEarlierOutput(out_) && !IsEmptyFolder(out_)) {
-    *error = out_.string() + " exists and is not an output folder of tarvel-host; not replacing it";
+  const OutputFolderState state = InspectOutputFolder(out_);
+  if (state.kind == OutputFolderState::Kind::Foreign) {
+    *error = state.problem + "; not replacing it";
     return false;
   }
   fs::create_directories(out_.parent_path(), ec);
@@ -85,14 +74,10 @@ bool RunOutput::Commit(const std::string& title, std::string* error) {
 fs::path RunOutput::MarkFailed() {
   settled_ = true;
   const fs::path failed = out_.string() + ".failed";
-  std::error_code ec;
-  if (fs::exists(failed, ec)) {
-    // Only an earlier failed run is replaced; anything else there stays, and so does the work folder.
-    if (!IsEarlierOutput(failed)) return work_;
-    fs::remove_all(failed, ec);
-  }
-  fs::rename(work_, failed, ec);
-  return ec ? work_ : failed;
+  // Only an earlier failed run is replaced; anything else there stays, and so does the work folder.
+  std::string problem;
+  if (!Replace(work_, failed, &problem)) return work_;
+  return failed;
 }
 
 }  // namespace tarvel::host

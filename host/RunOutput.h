@@ -13,11 +13,8 @@ struct Screenshot {
 };
 
 // The output folder of a run. Everything is written into a temporary folder beside it, which becomes
-// the output folder only when the run succeeds (replacing an earlier run's output); a failed run's
-// files are kept as "<out>.failed" for inspection and never pass for a run.
-// A folder that an earlier run of tarvel-host wrote (so it may be replaced or written into): it holds a
-// transcript.
-bool IsEarlierOutput(const std::filesystem::path& dir);
+// the output folder only when the run succeeds (replacing an earlier run's output, OutputFolder.h); a
+// failed run's files are kept as "<out>.failed" for inspection and never pass for a run.
 
 class RunOutput {
  public:

@@ -9,6 +9,7 @@
 #include "Interactive.h"
 #include "ModuleLoader.h"
 #include "Options.h"
+#include "OutputFolder.h"
 #include "RunOutput.h"
 #include "Scenario.h"
 #include "ScenarioRunner.h"
@@ -114,18 +115,16 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
 int Interactive(const HostOptions& options, RegisterFunction registerModule) {
   const fs::path out =
       options.out.empty() ? fs::path("tarvel-output") / "interactive" : fs::path(options.out);
-  std::error_code ec;
-  if (fs::exists(out, ec) && !fs::is_empty(out, ec) && !IsEarlierOutput(out))
-    return Fail(out.string() + " exists and is not an output folder of tarvel-host; not writing into it");
-  fs::create_directories(out, ec);
+  ListedFolder folder;
+  std::string error;
+  if (!folder.Open(out, &error) || !folder.Add("transcript.jsonl", &error)) return Fail(error);
   Transcript transcript;
   if (!transcript.Open((out / "transcript.jsonl").string())) return Fail("cannot write into " + out.string());
   win::RunLoop::Get().UseRealClock();
   HostSession session(transcript, options.scale);
   session.Bus().LoadHostImages();
-  std::string error;
   if (!session.Start(registerModule, &error)) return Fail(error);
-  return RunInteractive(session, out);
+  return RunInteractive(session, folder);
 }
 
 }  // namespace

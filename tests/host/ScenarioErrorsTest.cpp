@@ -95,14 +95,18 @@ TEST(ScenarioErrors, AFailedRunLeavesNoOutputFolder) {
   const fs::path work = TempFolder("run-fails");
   WriteText(work / "s.json", WithSteps(R"({"do": "screenshot", "name": "first"}, {"do": "click", "id": 4242},
                                           {"do": "screenshot", "name": "never"})"));
-  fs::create_directories(work / "out");
-  WriteText(work / "out" / "transcript.jsonl", "{}\n");  // an earlier run's output stays untouched
+  // An earlier run's output stays untouched.
+  WriteText(work / "earlier.json", WithSteps(R"({"do": "wait", "ms": 5})"));
+  ASSERT_EQ(RunHost({"--scenario", (work / "earlier.json").string(), "--out", (work / "out").string()}, work)
+                .exitCode,
+            0);
+  const std::string earlier = ReadText(work / "out" / "transcript.jsonl");
   const ProcessResult r =
       RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "out").string()}, work);
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("s.json: step 2 (click): no window with id 4242 in the frame"), std::string::npos)
       << r.err;
-  EXPECT_EQ(ReadText(work / "out" / "transcript.jsonl"), "{}\n");
+  EXPECT_EQ(ReadText(work / "out" / "transcript.jsonl"), earlier);
   EXPECT_TRUE(fs::exists(work / "out.failed" / "01-first.png"));
   EXPECT_FALSE(fs::exists(work / "out.failed" / "02-never.png"));
   EXPECT_FALSE(fs::exists(work / "out.failed" / "contact-sheet.png"));
