@@ -1,5 +1,7 @@
 #include "permission/PermissionMessages.h"
 
+#include <cmath>
+
 #include "basic/JsonParse.h"
 #include "basic/JsonUtil.h"
 
@@ -11,6 +13,19 @@ constexpr int kMaxReplyDepth = 16;
 
 constexpr std::int32_t kCountCodesOfPhoto[] = {5, 6, 7, 4};
 
+// The parser keeps an integer as a 64-bit one when it fits (signed, or unsigned above the signed
+// range) and as a double beyond that; a double of that size has no fraction, so it was written as an
+// integer too (or with an exponent, which names an integer as well).
+bool IsInteger(const rapidjson::Value& value) {
+  if (value.IsInt64() || value.IsUint64()) return true;
+  return value.IsDouble() && std::fabs(value.GetDouble()) >= 9223372036854775808.0;  // 2^63
+}
+
+// A permission value: 1 and 0 as the phone app writes them, any other integer Pending.
+PermissionState StateOfValue(const rapidjson::Value& value) {
+  return value.IsInt64() ? MapResultValue(value.GetInt64()) : Pending;
+}
+
 bool IsReplyShape(const rapidjson::Document& document) {
   if (!document.IsObject()) return false;
   const auto method = document.FindMember("method");
@@ -19,15 +34,15 @@ bool IsReplyShape(const rapidjson::Document& document) {
   if (result == document.MemberEnd()) return true;
   if (!result->value.IsObject()) return false;
   for (const auto& member : result->value.GetObject()) {
-    if (!member.value.IsInt64()) return false;
+    if (!IsInteger(member.value)) return false;
   }
   return true;
 }
 
 PermissionState StateOf(const rapidjson::Value& result, std::string_view name) {
   const auto member = result.FindMember(rapidjson::StringRef(name.data(), name.size()));
-  if (member == result.MemberEnd() || !member->value.IsInt64()) return Refused;
-  return MapResultValue(member->value.GetInt64());
+  if (member == result.MemberEnd() || !IsInteger(member->value)) return Refused;
+  return StateOfValue(member->value);
 }
 
 }  // namespace
@@ -98,9 +113,15 @@ const rapidjson::Value* PermissionReply::Result() const {
 std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length) {
   if (text == nullptr || length <= 0) return std::nullopt;
   auto document = std::make_shared<rapidjson::Document>();
-  // The length bounds the read: the parse reads a memory stream of exactly these bytes. A reply nests
+  // The text is zero-terminated and the length only bounds it: the reply is the text up to its first
+  // zero byte within the length (a length that counts the terminator, or any larger value, reads the
+  // same text), found byte by byte so that nothing past the zero or the length is read. A reply nests
   // two levels; the bound keeps a forged one from exhausting the stack of the thread that delivers it.
-  const std::string_view bytes(text, static_cast<std::size_t>(length));
+  // (An index, not text + length: a length far beyond the text must not even be added to the pointer.)
+  const auto limit = static_cast<std::uint64_t>(length);
+  std::size_t size = 0;
+  while (size < limit && text[size] != '\0') ++size;
+  const std::string_view bytes(text, size);
   if (ParseJson(*document, bytes, {kMaxReplyDepth, false}) || !IsReplyShape(*document)) return std::nullopt;
 
   PermissionReply reply;

@@ -35,10 +35,12 @@ struct PermissionReply {
   const rapidjson::Value* Result() const;
 };
 
-// Parses the first `length` bytes of `text`, never reading past them (the text need not be
-// terminated). A reply is taken only in the shape the phone app sends: an object whose "method" is a
-// string and whose "result", when present, is an object of integer values. Anything else, a null text
-// or a length of 0 or less gives nullopt.
+// Parses `text` up to its first zero byte within the first `length` bytes, never reading past either
+// (the text need not be terminated within the length; a length that counts the terminator, or any
+// larger one, reads the same text). A reply is taken only in the shape the phone app sends: an object
+// whose "method" is a string and whose "result", when present, is an object of integer values (of any
+// size: one beyond the 64-bit range reads as Pending). Anything else, a null text or a length of 0 or
+// less gives nullopt.
 std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length);
 
 // A group's two states in "result": the first name sets Read, the second Write (Send for Sms). The

@@ -354,3 +354,79 @@ TEST_F(PermissionFlowTest, TasksQueuedWhenThePanelEndsDoNothing) {
 
 }  // namespace
 }  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// The reply text is zero-terminated and its length only bounds it: a host that counts the terminator,
+// or gives any larger length, still moves the flow on to the next group.
+TEST_F(PermissionFlowTest, ALengthThatCountsTheTerminatorOrMoreStillMovesTheFlowOn) {
+  ConnectWindow& window = Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  host.ClearSent();
+  const std::string contacts = kContactsGranted;
+  Reply(kPhone, contacts, false, static_cast<std::int64_t>(contacts.size()) + 1);
+  EXPECT_THAT(Transcript(), ElementsAre(kRequestSms));
+  EXPECT_EQ(RowStatus(Contact), Granted);
+
+  host.ClearSent();
+  Reply(kPhone, kSmsGranted, false, std::int64_t{1} << 40);
+  EXPECT_THAT(Transcript(), ElementsAre("COUNT [5,6,7,4,1,2,3]"));
+  EXPECT_EQ(window.RequestingType(), -1);
+  EXPECT_FALSE(DialogShown(kPhone));
+}
+
+// Any integer other than 0 and 1 is Pending, also one beyond the signed 64-bit range: the reply is
+// applied, not dropped.
+TEST_F(PermissionFlowTest, AnIntegerBeyondSixtyFourBitsIsPending) {
+  ConnectWindow& window = Connect(kPhone);
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"check","result":{"ReadCallLog":18446744073709551615,"WriteCallLog":1}})");
+  EXPECT_THAT(
+      Transcript(),
+      ElementsAre(R"(REQUEST {"method":"request","permissionTypes":["ReadCallLog","WriteCallLog"]})"));
+  EXPECT_EQ(Permissions(kPhone).Rows().at(CallLog).accesses.at(0).state, Pending);
+  EXPECT_EQ(window.RequestingType(), CallLog);
+  EXPECT_TRUE(DialogShown(kPhone));
+}
+
+// Only Read makes a group readable: a check that grants only the Write access of every group leaves
+// nothing to count, though the "ok" still lets the flow go on.
+TEST_F(PermissionFlowTest, OnlyReadMakesAGroupReadable) {
+  Connect(kPhone);
+  Reply(
+      kPhone,
+      R"({"method":"check","result":{"ReadExternalStorage":0,"WriteExternalStorage":1,"ReadContact":0,)"
+      R"("WriteContact":1,"GetAccount":1,"ReadCallLog":0,"WriteCallLog":1,"ReadMessage":0,"SendMessage":1}})");
+  EXPECT_TRUE(Permissions(kPhone).GetReadGrantedTypes().empty());
+  EXPECT_EQ(RowStatus(Photo), Requesting);
+  host.ClearSent();
+  ClickChild(Permissions(kPhone).OkButton());
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_FALSE(DialogShown(kPhone));
+}
+
+// A group asked for again starts over: the accesses not granted return to Pending (the row to
+// Requesting), so a refusal of the earlier round does not show while the new request runs.
+TEST_F(PermissionFlowTest, AGroupRequestedAgainReturnsToPending) {
+  Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  Reply(kPhone, R"({"method":"request","result":{"ReadContact":1,"WriteContact":0,"GetAccount":1}})");
+  Reply(kPhone, R"({"method":"request","result":{"ReadMessage":0,"SendMessage":0}})");
+  const auto& contact = Permissions(kPhone).Rows().at(Contact);
+  ASSERT_EQ(contact.status, Partial);
+  ASSERT_EQ(contact.accesses.at(1).state, Refused);
+
+  Reply(kPhone, kContactsAndSmsRefused);
+  const auto& again = Permissions(kPhone).Rows().at(Contact);
+  EXPECT_EQ(again.status, Requesting);
+  EXPECT_EQ(again.accesses.at(0).state, Pending);
+  EXPECT_EQ(again.accesses.at(1).state, Pending);
+  const auto& sms = Permissions(kPhone).Rows().at(Sms);
+  EXPECT_EQ(sms.accesses.at(0).state, Pending);
+  EXPECT_EQ(sms.accesses.at(1).state, Pending);
+  EXPECT_EQ(RowStatus(Photo), Granted);
+}
+
+}  // namespace
+}  // namespace tarvel::test

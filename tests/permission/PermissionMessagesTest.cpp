@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,20 @@ TEST(PermissionMessages, TheLengthBoundsTheText) {
   const std::string padded = full + R"(,"x":[)";
   ASSERT_TRUE(ParsePermissionReply(padded.data(), static_cast<std::int64_t>(full.size())).has_value());
 
+  // The text ends at its zero byte: a length that counts the terminator, or one far beyond the text,
+  // reads the same text (AddressSanitizer sees a read past the zero of this block of exactly that size).
+  auto terminated = std::make_unique<char[]>(full.size() + 1);
+  std::memcpy(terminated.get(), full.c_str(), full.size() + 1);
+  for (const std::int64_t length : {static_cast<std::int64_t>(full.size()) + 1, std::int64_t{1} << 40,
+                                    std::numeric_limits<std::int64_t>::max()}) {
+    const auto reply = ParsePermissionReply(terminated.get(), length);
+    ASSERT_TRUE(reply.has_value()) << length;
+    EXPECT_EQ(reply->resultMembers, 1);
+  }
+  // A zero within the length ends the text there, also when it cuts it short.
+  const std::string cut = R"({"method":"check")" + std::string(1, '\0') + R"(,"result":{}})";
+  EXPECT_FALSE(ParsePermissionReply(cut.data(), static_cast<std::int64_t>(cut.size())).has_value());
+
   // A text without a terminator, in a block of exactly its size (AddressSanitizer sees any over-read).
   auto block = std::make_unique<char[]>(full.size());
   std::memcpy(block.get(), full.data(), full.size());
@@ -117,6 +132,18 @@ TEST(PermissionMessages, RepliesAndTheirGroups) {
   EXPECT_EQ(contact->second, Pending);
   EXPECT_FALSE(ReadGroup(*reply->Result(), CallLog).has_value());
   EXPECT_FALSE(ReadGroup(*reply->Result(), 7).has_value());
+
+  // Any integer other than 0 and 1 is Pending, also beyond the 64-bit range (signed or not).
+  const auto large = Parse(R"({"method":"request","result":{"ReadExternalStorage":18446744073709551615,)"
+                           R"("WriteExternalStorage":-9223372036854775809,"ReadContact":1,)"
+                           R"("WriteContact":123456789012345678901234567890}})");
+  ASSERT_TRUE(large.has_value());
+  const auto largePhoto = ReadGroup(*large->Result(), Photo);
+  ASSERT_TRUE(largePhoto.has_value());
+  EXPECT_EQ(largePhoto->first, Pending);
+  EXPECT_EQ(largePhoto->second, Pending);
+  EXPECT_EQ(ReadGroup(*large->Result(), Contact)->second, Pending);
+  EXPECT_EQ(CountGrantedMembers(*large->Result()), 1);
 
   // "check" is compared exactly; no "result" is a reply with no members.
   EXPECT_FALSE(Parse(R"({"method":"Check","result":{}})")->isCheck);

@@ -39,12 +39,13 @@ ConnectWindow& PermissionFixture::Connect(const std::u16string& deviceId) {
   return window;
 }
 
-void PermissionFixture::Reply(const std::u16string& deviceId, const std::string& json, bool statusReply) {
+void PermissionFixture::Reply(const std::u16string& deviceId, const std::string& json, bool statusReply,
+                              std::optional<std::int64_t> length) {
   CommandRequest r = FakeHost::NewRequest(statusReply ? command::kUpdateAppPermissionAccessStatus
                                                       : command::kRequestAppPermissionAccess);
   r.wideText = deviceId.c_str();
   r.data = const_cast<char*>(json.data());
-  r.replyLength = static_cast<std::int64_t>(json.size());
+  r.replyLength = length.value_or(static_cast<std::int64_t>(json.size()));
   host.Deliver(r);
   Pump();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,10 @@ class PermissionFixture : public HostFixture {
   // Binds a phone with this identifier and reports it connected (status 23); the sent records are
   // cleared before the status, so the transcript starts with the first check.
   ConnectWindow& Connect(const std::u16string& deviceId);
-  // A reply of the phone app: 56 the text, 64 its length (the text's own size unless given).
-  void Reply(const std::u16string& deviceId, const std::string& json, bool statusReply = false);
+  // A reply of the phone app: 56 the text (zero-terminated), 64 its length (the text's own size unless
+  // given).
+  void Reply(const std::u16string& deviceId, const std::string& json, bool statusReply = false,
+             std::optional<std::int64_t> length = std::nullopt);
   void LoadCheck(const std::u16string& deviceId, std::int64_t code, const char* replyName = "LOAD_REPLY");
 
   // The permission commands sent since the last ClearSent, one line each: REQUEST, STATUS and COUNT
