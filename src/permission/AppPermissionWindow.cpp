@@ -102,6 +102,9 @@ void AppPermissionWindow::CreateLink(view::LinkControl& link, int id, const std:
 void AppPermissionWindow::OnShow() {
   LoadImages();
   Layout();
+  // Shown again for a new reply, the rows, the band, the links and the logo may all have moved or
+  // changed: the whole window is painted afresh (the animation's ticks repaint only the status column).
+  Redraw();
   SetTimer(kAnimationTimer, kFirstAnimationDelayMs);
 }
 

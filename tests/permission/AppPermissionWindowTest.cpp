@@ -223,6 +223,39 @@ TEST_F(AppPermissionWindowTest, RetryLinksAreReusedAndNewOnesCountFromTheFirstId
           R"(REQUEST {"method":"request","permissionTypes":["ReadContact","WriteContact","GetAccount"]})"));
 }
 
+// The dialog shown again for a new reply repaints everything its new layout moved or changed: what is
+// on screen then is what a full repaint draws. The first reply (a load check of the contacts) shows
+// one granted row; the second (all refused) four rows, the contacts now pending, the band, the links
+// and the logo moved.
+TEST_F(AppPermissionWindowTest, ShownAgainForANewReplyEverythingThatChangedIsRepainted) {
+  Connect(kPhone);
+  LoadCheck(kPhone, 5);
+  Reply(kPhone, R"({"method":"check","result":{"ReadContact":1,"WriteContact":1,"GetAccount":0}})");
+  AppPermissionWindow& w = Permissions(kPhone);
+  ASSERT_TRUE(DialogShown(kPhone));
+  ASSERT_EQ(w.Rows().size(), 1u);
+  const gfx::Rect firstLogo = w.AppLogoRect();
+
+  Reply(kPhone, kAllRefused);
+  ASSERT_EQ(w.Rows().size(), 4u);
+  ASSERT_NE(w.AppLogoRect(), firstLogo);
+  const auto shown = gfx::Bitmap::FromFile(Shot(w, "permission-second-check"));
+  w.Redraw();
+  Pump();
+  const auto repainted = gfx::Bitmap::FromFile(Shot(w, "permission-second-check-repainted"));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(repainted, nullptr);
+  ASSERT_EQ(shown->GetSize(), repainted->GetSize());
+  int differing = 0;
+  for (int y = 0; y < shown->Height(); ++y) {
+    for (int x = 0; x < shown->Width(); ++x) differing += shown->PixelAt(x, y) != repainted->PixelAt(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  // The contacts' accesses show pending, not the ticks of the first reply.
+  const std::uint32_t warning = ThemeMark("connect\\permission\\warning.png");
+  EXPECT_EQ(Pixel(w, MarkPoint(w.Rows().at(Contact).accesses[0].stateIcon, w.RowsOrigin())), warning);
+}
+
 // The privacy address comes from the host: whatever it holds stays inside the one anchor's target.
 class HostileAddressTest : public AppPermissionWindowTest {
  protected:
