@@ -179,7 +179,14 @@ void ApplyCheckReply(const ReplyTask& task) {
   const std::int32_t granted = result != nullptr ? CountGrantedMembers(*result) : 0;
   if (granted == task.resultMembers) {
     w.FireAllGranted();
-    w.OnHide();
+    // Nothing is left to grant. A dialog open from an earlier reply closes as the request reply that
+    // completes everything closes it (which resets the window too), so that it never shows rows, a
+    // queue and an animation the flow has dropped.
+    if (dialog.Dialog().Owner() != nullptr) {
+      dialog.Close();
+    } else {
+      w.OnHide();
+    }
     return;
   }
 
@@ -206,9 +213,11 @@ void ApplyRequestReply(const ReplyTask& task) {
   PermissionDialog& dialog = window->Permission();
   AppPermissionWindow& w = dialog.Window();
 
+  bool refuses = false;
   ForEachGroup(task.reply, [&](PermissionType group, const GroupStates& states) {
     SetGroupStates(w, group, states, true);
     w.UpdateRetryLink(group);
+    refuses = refuses || states.first != Granted || states.second != Granted;
   });
   const PermissionType next = w.PopPendingType();
   window->SetRequestingType(next);
@@ -216,7 +225,10 @@ void ApplyRequestReply(const ReplyTask& task) {
     RequestGroup(task.deviceId, next);
     return;
   }
-  if (!w.AllAccessesGranted()) return;  // the dialog stays, with the retry links of the rows left
+  // The dialog stays, with the retry links of the rows left. A reply that refuses something completes
+  // nothing, also when its group has no row (the window was reset meanwhile): a refusal is never
+  // reported as a grant.
+  if (refuses || !w.AllAccessesGranted()) return;
   w.FireAllGranted();
   dialog.Close();
 }

@@ -430,3 +430,54 @@ TEST_F(PermissionFlowTest, AGroupRequestedAgainReturnsToPending) {
 
 }  // namespace
 }  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// A check that finds everything granted while the dialog is open (a load check while a request is in
+// flight) leaves nothing to grant: the dialog closes as the all-granted path closes it, the window is
+// reset and its owner enabled. The late reply of the request in flight then finds no rows; refusing,
+// it completes nothing.
+TEST_F(PermissionFlowTest, AnAllGrantedCheckWhileTheDialogIsOpenClosesIt) {
+  ConnectWindow& window = Connect(kPhone);
+  Reply(kPhone, kContactsAndSmsRefused);
+  ASSERT_TRUE(DialogShown(kPhone));
+  LoadCheck(kPhone, 8);
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1}})");
+  EXPECT_THAT(Transcript(), ElementsAre("LOAD_REPLY 8"));
+  EXPECT_FALSE(DialogShown(kPhone));
+  EXPECT_FALSE(win::IsWindowVisible(Window(kPhone).Permission().Dialog().Handle()));
+  EXPECT_TRUE(win::IsWindowEnabled(window.Handle()));
+  EXPECT_TRUE(Permissions(kPhone).Rows().empty());
+  EXPECT_TRUE(Permissions(kPhone).PendingTypes().empty());
+  EXPECT_EQ(window.RequestingType(), Contact);  // still in flight
+
+  // A callback installed meanwhile is not fired by a refusal.
+  bool proceeded = false;
+  Permissions(kPhone).SetProceedCallback([&](std::int32_t) { proceeded = true; });
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"request","result":{"ReadMessage":0,"SendMessage":0}})");
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_FALSE(proceeded);
+  EXPECT_EQ(window.RequestingType(), -1);
+  EXPECT_FALSE(DialogShown(kPhone));
+}
+
+// A request reply that refuses a group without a row (only a hidden member was missing) is no grant:
+// the dialog stays open.
+TEST_F(PermissionFlowTest, ARefusingRequestReplyNeverCompletesTheFlow) {
+  Connect(kPhone);
+  Reply(kPhone,
+        R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":1,)"
+        R"("WriteContact":1,"GetAccount":0}})");
+  ASSERT_TRUE(DialogShown(kPhone));
+  host.ClearSent();
+  Reply(kPhone, R"({"method":"request","result":{"ReadMessage":0,"SendMessage":0}})");
+  EXPECT_THAT(Transcript(), IsEmpty());
+  EXPECT_TRUE(DialogShown(kPhone));
+  EXPECT_TRUE(Permissions(kPhone).HasProceedCallback());
+}
+
+}  // namespace
+}  // namespace tarvel::test
