@@ -1,6 +1,7 @@
 #include "view/ButtonBase.h"
 
 #include "gfx/Canvas.h"
+#include "view/Tooltip.h"
 
 namespace view {
 
@@ -30,8 +31,9 @@ void ButtonBase::ResetStatus() {
 }
 
 win::WindowHandle ButtonBase::CreateButtonWindow(win::WindowHandle parent, int id) {
-  const win::WindowHandle handle = Create(
-      parent, win::Rect{}, {}, win::Style::Child | win::Style::Visible | win::Style::ClipSiblings, 0, id);
+  std::uint32_t style = win::Style::Child | win::Style::Visible | win::Style::ClipSiblings;
+  if (tabStop_) style |= win::Style::TabStop;
+  const win::WindowHandle handle = Create(parent, win::Rect{}, {}, style, 0, id);
   if (handle != nullptr && position_) Place(position_->x, position_->y);  // Init came first
   return handle;
 }
@@ -62,6 +64,7 @@ void ButtonBase::Resize() {
 }
 
 bool ButtonBase::ProcessMessage(const win::Message& m, win::Result& result) {
+  if (tooltip_ != nullptr) tooltip_->RelayEvent(m);
   switch (m.id) {
     case win::Msg::Paint: {
       win::PaintScope scope(Handle());
@@ -79,15 +82,44 @@ bool ButtonBase::ProcessMessage(const win::Message& m, win::Result& result) {
         Invalidate(false);
       }
       return win::Handled(result, 0);
+    case win::Msg::KeyDown:
+    case win::Msg::KeyUp: return OnKey(m.KeyCode(), m.id == win::Msg::KeyDown) && win::Handled(result, 0);
+    case win::Msg::KillFocus:
+      if (keyPressed_) {
+        keyPressed_ = false;
+        Invalidate(false);
+      }
+      return win::Handled(result, 0);
     case win::Msg::Enable:
-      if (m.wParam == 0) pressed_ = hot_ = false;
+      if (m.wParam == 0) pressed_ = hot_ = keyPressed_ = false;
       Invalidate(false);
       return win::Handled(result, 0);
   }
   return false;
 }
 
+bool ButtonBase::OnKey(win::Key key, bool down) {
+  if (key != win::Key::Return && key != win::Key::Space) return false;
+  if (!IsWindowEnabled()) return true;
+  if (key == win::Key::Return) {
+    if (down) Click(kKeyClickPoint);
+    return true;
+  }
+  if (down) {
+    if (!keyPressed_) {
+      keyPressed_ = true;
+      Invalidate(false);
+    }
+    return true;
+  }
+  if (!keyPressed_) return true;  // the key went down before the button had the focus
+  keyPressed_ = false;
+  Click(kKeyClickPoint);
+  return true;
+}
+
 void ButtonBase::OnLButtonDown(win::Point) {
+  if (tabStop_ && win::GetFocus() != Handle()) win::SetFocus(Handle());
   pressed_ = true;
   inside_ = true;
   win::SetCapture(Handle());
@@ -103,6 +135,10 @@ void ButtonBase::OnLButtonUp(win::Point at) {
     Invalidate(false);
     return;
   }
+  Click(at);
+}
+
+void ButtonBase::Click(win::Point at) {
   const bool selects = ClickSelects(at);
   OnClick(at);
   if (selects && radio_) selected_ = true;

@@ -3,6 +3,8 @@
 #include "view/ImgButton.h"
 #include "view/SwitchButton.h"
 #include "view/SwitchImageButton.h"
+#include "view/Tooltip.h"
+#include "win/Screen.h"
 
 namespace view::test {
 namespace {
@@ -202,6 +204,81 @@ TEST_F(ButtonTest, RadioKeepsTheSelectedLookPlainReturnsToNormal) {
     EXPECT_EQ(driver.PixelAt(button, corner), kSelected.ToArgb());
     button.DestroyWindow();
   }
+}
+
+// A focused button answers Enter (a click at once) and Space (the pressed look while the key is down,
+// the click when it comes up); a disabled one answers neither, other keys are not the button's.
+TEST_F(ButtonTest, AFocusedButtonClicksOnEnterAndOnSpaceWhenTheKeyComesUp) {
+  SwitchImageButton button;
+  button.SetRadio(false);
+  button.SetTabStop(true);
+  button.CreateButton(host, &font, 6002);
+  button.Init(10, 10, u"\u203A", kNormal, gfx::Colour::FromGdi(0x000000), nullptr, kSelected,
+              gfx::Colour::FromGdi(0xFFFFFF), nullptr);
+  EXPECT_NE(win::GetStyle(button) & win::Style::TabStop, 0u);
+  driver.PumpUntilIdle();
+  const gfx::Point corner{2, 2};
+  auto key = [](win::Key k, bool down) { win::Screen::Get().Key(win::KeyEvent{k, 0, down, {}}); };
+
+  win::SetFocus(button);
+  key(win::Key::Return, true);
+  key(win::Key::Return, false);
+  EXPECT_EQ(host.commands.size(), 1u);
+
+  key(win::Key::Space, true);
+  driver.PumpUntilIdle();
+  EXPECT_EQ(host.commands.size(), 1u);
+  EXPECT_EQ(driver.PixelAt(button, corner), kSelected.ToArgb());
+  key(win::Key::Space, false);
+  driver.PumpUntilIdle();
+  ASSERT_EQ(host.commands.size(), 2u);
+  EXPECT_EQ(host.commands[1].id, 6002);
+  EXPECT_EQ(host.commands[1].sender, button.Handle());
+  EXPECT_EQ(driver.PixelAt(button, corner), kNormal.ToArgb());
+
+  key(win::LetterKey('a'), true);
+  key(win::Key::Space, true);
+  win::SetFocus(nullptr);  // the focus moves on while Space is down: no click
+  key(win::Key::Space, false);
+  button.EnableWindow(false);
+  win::SetFocus(button);
+  key(win::Key::Return, true);
+  EXPECT_EQ(host.commands.size(), 2u);
+}
+
+// A tab-stop button takes the focus when it is pressed; a plain one leaves it where it is.
+TEST_F(ButtonTest, ATabStopButtonTakesTheFocusWhenPressed) {
+  for (bool tabStop : {true, false}) {
+    SCOPED_TRACE(tabStop ? "tab stop" : "plain");
+    win::SetFocus(host);
+    SwitchButton button;
+    button.SetTabStop(tabStop);
+    button.CreateButton(host, &font, 5000);
+    button.Init(10, 10, u"Retry", kNormal, gfx::Colour::FromGdi(0xFFFFFF), kSelected,
+                gfx::Colour::FromGdi(0xFFFFFF));
+    driver.Click(button);
+    EXPECT_EQ(win::GetFocus(), tabStop ? button.Handle() : host.Handle());
+    button.DestroyWindow();
+  }
+}
+
+// A button given a tooltip relays its mouse messages to it: the tip shows after the mouse rests.
+TEST_F(ButtonTest, AButtonRelaysItsMouseToItsTooltip) {
+  SwitchImageButton button;
+  button.CreateButton(host, &font, 5000);
+  button.Init(10, 10, u"Galaxy S\u2026", kNormal, gfx::Colour::FromGdi(0x000000), nullptr, kSelected,
+              gfx::Colour::FromGdi(0xFFFFFF), nullptr);
+  Tooltip tooltip;
+  tooltip.CreateTooltip(host);
+  tooltip.AddTool(button, u"Galaxy S23 Ultra");
+  button.SetTooltip(&tooltip);
+  driver.MoveTo(button);
+  driver.Advance(Tooltip::kInitialDelayMs);
+  EXPECT_EQ(tooltip.ShownText(), u"Galaxy S23 Ultra");
+  driver.Press(button);
+  EXPECT_FALSE(tooltip.IsTipShown());
+  driver.Release(button);
+  button.SetTooltip(nullptr);
 }
 
 }  // namespace
