@@ -1,11 +1,16 @@
 # A component is a folder whose sources are gathered by glob, so that adding a file needs no edit here.
 # Each component compiles once into an object library; a static library of the same objects serves the
 # tests, and the shared libraries are assembled from the objects.
+# tarvel_collect_sources(out dirs... [EXCLUDE paths...]): an excluded path is a file or a whole folder.
 function(tarvel_collect_sources out)
+  cmake_parse_arguments(arg "" "" "EXCLUDE" ${ARGN})
   set(all)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS arg_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     list(APPEND all ${found})
+  endforeach()
+  foreach(path IN LISTS arg_EXCLUDE)
+    list(FILTER all EXCLUDE REGEX "^${path}(/|$)")
   endforeach()
   if(NOT all)
     set(stub ${CMAKE_BINARY_DIR}/empty_component.cpp)
@@ -17,10 +22,11 @@ function(tarvel_collect_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# tarvel_component(NAME dirs... DEPS targets...): NAME_obj (objects) and NAME (static library).
+# tarvel_component(NAME DIRS dirs... [EXCLUDE paths...] DEPS targets...): NAME_obj (objects) and NAME
+# (static library).
 function(tarvel_component name)
-  cmake_parse_arguments(arg "" "" "DIRS;DEPS;OPTIONS" ${ARGN})
-  tarvel_collect_sources(srcs ${arg_DIRS})
+  cmake_parse_arguments(arg "" "" "DIRS;DEPS;OPTIONS;EXCLUDE" ${ARGN})
+  tarvel_collect_sources(srcs ${arg_DIRS} EXCLUDE ${arg_EXCLUDE})
   add_library(${name}_obj OBJECT ${srcs})
   target_include_directories(${name}_obj PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
   target_compile_options(${name}_obj PRIVATE ${arg_OPTIONS})
@@ -45,7 +51,9 @@ function(tarvel_test_folder name dir)
   target_link_libraries(${name} PRIVATE tarvel_warnings tarvel_sanitize GTest::gtest_main GTest::gmock ${ARGN})
   # The environment goes through `env` as the launcher: a list-valued ENVIRONMENT property would be
   # split apart by gtest_discover_tests.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TARVEL_TEST_ENVIRONMENT}")
+  # A cross build's programs run under its emulator (Wine, for the windows preset), after `env`.
+  set(launcher env ${TARVEL_TEST_ENVIRONMENT} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   # Each test is labelled with its folder: `ctest -L threads` runs the tests of tests/threads. A test
   # elsewhere that uses threads says so in its name ("...Thread..."), and is labelled threads instead.
   # Programs with such tests join tarvel_thread_tests, what the ThreadSanitizer stage builds.

@@ -16,6 +16,7 @@ stages=(
   "tsan:$root/scripts/stage-tsan.sh"
   "fuzz:$root/scripts/stage-fuzz.sh"
   "leaks:$root/scripts/stage-leaks.sh"
+  "windows:$root/scripts/stage-windows.sh"
 )
 
 summary=$(mktemp)

@@ -22,18 +22,29 @@ class Bitmap;
 class Font;
 }  // namespace gfx
 
+// Calling convention: RegisterModule, the host's send function and the module's command callback are C
+// functions with the C calling convention, cdecl (the caller removes the arguments). On 32-bit Windows,
+// where a host may compile with another default (/Gz makes it stdcall), the types below say so
+// explicitly; elsewhere there is only the one convention.
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+#define TARVEL_CDECL __cdecl
+#else
+#define TARVEL_CDECL
+#endif
+
 namespace tarvel {
 
 struct CommandRequest;
 
 // The host's send function and the module's callback share one shape: one record, handled
 // synchronously. Neither return value carries meaning, so neither has one.
-using CommandFunction = void (*)(CommandRequest* request);
+using CommandFunction = void(TARVEL_CDECL*)(CommandRequest* request);
 
 struct ModuleContext;
 
-// The library's one export, as a host finds it with dlsym(library, "RegisterModule"). It returns 0.
-using RegisterModuleFunction = std::int32_t (*)(ModuleContext* context);
+// The library's one export, as a host finds it with dlsym(library, "RegisterModule") or, on Windows,
+// GetProcAddress(module, "RegisterModule") (tarvel.dll exports that undecorated name). It returns 0.
+using RegisterModuleFunction = std::int32_t(TARVEL_CDECL*)(ModuleContext* context);
 
 // The four words the host passes to RegisterModule; owned by the host for the module's lifetime.
 struct ModuleContext {

@@ -5,7 +5,7 @@
 
 namespace gfx {
 
-// UTF-16 <-> UTF-8 (GLib). Ill-formed input does not fail: an unpaired surrogate or an invalid UTF-8
+// UTF-16 <-> UTF-8. Ill-formed input does not fail: an unpaired surrogate or an invalid UTF-8
 // sequence becomes U+FFFD, so the rest of the text is kept.
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view utf8);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../../support/Environment.h"
 #include "../../support/TestPaths.h"
 #include "i18n/MoCatalogue.h"
 
@@ -50,8 +51,8 @@ TEST_F(TranslationsTest, WhatTheCatalogueLacksComesBackAsItself) {
 }
 
 TEST_F(TranslationsTest, TheProcessLocaleDoesNotMatter) {
-  setenv("LANGUAGE", "en", 1);
-  setenv("LC_ALL", "C", 1);
+  tarvel::test::SetEnvironment("LANGUAGE", "en");
+  tarvel::test::SetEnvironment("LC_ALL", "C");
   std::setlocale(LC_ALL, "C");
   Translations::SetLanguage("fr");
   EXPECT_EQ(Tr("Retry"), u"Réessayer");
@@ -73,7 +74,8 @@ TEST(MoCatalogue, DamagedFilesAreRefused) {
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_TRUE(MoCatalogue::Parse(bytes).has_value());
   EXPECT_EQ(MoCatalogue::Parse(bytes)->Size(), 5u);
-  for (std::size_t cut : {0ul, 3ul, 20ul, bytes.size() / 2, bytes.size() - 6}) {
+  for (std::size_t cut :
+       {std::size_t{0}, std::size_t{3}, std::size_t{20}, bytes.size() / 2, bytes.size() - 6}) {
     EXPECT_FALSE(MoCatalogue::Parse(std::string_view(bytes).substr(0, cut)).has_value()) << cut;
   }
   std::string wrongMagic = bytes;

@@ -1,0 +1,35 @@
+# cmake -DOBJDUMP=... -DDLL=tarvel.dll "-DALLOWED=KERNEL32.dll;..." -P WindowsDllCheck.cmake
+# Fails unless DLL is a 32-bit x86 PE DLL whose export table names RegisterModule alone and whose
+# imports come only from the ALLOWED DLLs (compared without regard to case, as Windows does).
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
+endif()
+if(NOT dump MATCHES "file format pei-i386")
+  message(FATAL_ERROR "${DLL} is not a PE32 i386 file")
+endif()
+if(NOT dump MATCHES "Characteristics [^\n]*\n([^\n]*\n)*[ \t]*DLL\n")
+  message(FATAL_ERROR "${DLL} is not marked as a DLL")
+endif()
+
+# [Ordinal/Name Pointer] Table:  "\t[   0] RegisterModule"
+string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" exports "${dump}")
+list(TRANSFORM exports REPLACE "^\n\t\\[ *[0-9]+\\] " "")
+if(NOT exports STREQUAL "RegisterModule")
+  message(FATAL_ERROR "${DLL} exports [${exports}], not RegisterModule alone")
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+list(TRANSFORM imports REPLACE "^DLL Name: " "")
+string(TOLOWER "${ALLOWED}" allowed)
+set(foreign)
+foreach(dll IN LISTS imports)
+  string(TOLOWER "${dll}" lower)
+  if(NOT lower IN_LIST allowed)
+    list(APPEND foreign ${dll})
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${DLL} needs DLLs that are not part of Windows: ${foreign} (imports: ${imports})")
+endif()
+message(STATUS "${DLL}: PE32 i386 DLL, exports RegisterModule alone, imports ${imports}")

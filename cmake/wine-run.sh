@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine: the emulator of the windows preset (cmake/mingw-i686.toolchain.cmake),
+# so ctest and gtest_discover_tests run every test program through it.
+#
+#   cmake/wine-run.sh PROGRAM.exe [ARGS...]
+#
+# WINEPREFIX, when set, is the prefix to use (scripts/stage-windows.sh gives each run its own); otherwise
+# the prefix is build/windows/wine of this checkout. A new prefix is made once (wineboot, about 9 s),
+# under a lock so that parallel tests wait for it, with the crash dialog switched off: a fault in a test
+# ends its process with a backtrace on stderr and a failed test, never a window that waits for a click.
+# Mono and Gecko are never installed (WINEDLLOVERRIDES), and Wine's own messages are off (WINEDEBUG).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+export WINEPREFIX=${WINEPREFIX:-$here/../build/windows/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win32
+# A program's own lookups (TARVEL_SOURCE_DIR and so on) hold Unix paths; Wine maps / to drive Z:.
+if [ ! -f "$WINEPREFIX/.tarvel-ready" ]; then
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.tarvel-ready" ]; then
+      wineboot --init >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      wineserver --wait
+      touch "$WINEPREFIX/.tarvel-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+# Windows programs end their lines with CR LF; what reads their output here (gtest_discover_tests, ctest's
+# regular expressions, people) expects LF. The program's exit code is the script's.
+set +e
+wine "$@" | tr -d '\r'
+exit "${PIPESTATUS[0]}"
