@@ -4,30 +4,49 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 
 namespace tarvel::host {
 
 namespace {
 
+// The transcript's members that hold lengths in pixels of the screen.
+constexpr std::array<std::string_view, 6> kLengthMembers = {"width", "height", "left",
+                                                            "top",   "right",  "bottom"};
+
+bool IsLength(const rapidjson::Value& name) {
+  const std::string_view text(name.GetString(), name.GetStringLength());
+  for (std::string_view member : kLengthMembers) {
+    if (member == text) return true;
+  }
+  return false;
+}
+
 // Whether `line` has every member of `pattern` with an equal value: objects by the members the pattern
-// names, lists element by element, numbers by value (1 matches 1.0).
-bool Matches(const rapidjson::Value& pattern, const rapidjson::Value& line) {
+// names, lists element by element, numbers by value (1 matches 1.0); a length by its value at scale 1
+// (`scale` times it, give or take the rounding of one scaled pixel).
+bool Matches(const rapidjson::Value& pattern, const rapidjson::Value& line, float scale,
+             bool length = false) {
   if (pattern.IsObject()) {
     if (!line.IsObject()) return false;
     for (auto it = pattern.MemberBegin(); it != pattern.MemberEnd(); ++it) {
       const auto found = line.FindMember(it->name);
-      if (found == line.MemberEnd() || !Matches(it->value, found->value)) return false;
+      if (found == line.MemberEnd() || !Matches(it->value, found->value, scale, IsLength(it->name)))
+        return false;
     }
     return true;
   }
   if (pattern.IsArray()) {
     if (!line.IsArray() || line.Size() != pattern.Size()) return false;
     for (rapidjson::SizeType i = 0; i < pattern.Size(); ++i) {
-      if (!Matches(pattern[i], line[i])) return false;
+      if (!Matches(pattern[i], line[i], scale)) return false;
     }
     return true;
   }
+  if (length && pattern.IsNumber() && line.IsNumber())
+    return std::fabs(line.GetDouble() - pattern.GetDouble() * scale) < scale;
   if (pattern.IsNumber() && line.IsNumber()) {
     if (pattern.IsInt64() && line.IsInt64()) return pattern.GetInt64() == line.GetInt64();
     if (pattern.IsUint64() && line.IsUint64()) return pattern.GetUint64() == line.GetUint64();
@@ -95,11 +114,11 @@ std::optional<std::string> ExchangeLog::Check(const ExpectStep& step) {
     rapidjson::Document pattern;
     pattern.Parse(text.c_str(), text.size());
     std::size_t i = next;
-    while (i < lines.size() && !Matches(pattern, lines[i])) ++i;
+    while (i < lines.size() && !Matches(pattern, lines[i], scale_)) ++i;
     if (i == lines.size()) {
       const bool earlier = next > 0 && [&] {
         for (std::size_t j = 0; j < next; ++j) {
-          if (Matches(pattern, lines[j])) return true;
+          if (Matches(pattern, lines[j], scale_)) return true;
         }
         return false;
       }();
@@ -112,7 +131,7 @@ std::optional<std::string> ExchangeLog::Check(const ExpectStep& step) {
     rapidjson::Document pattern;
     pattern.Parse(text.c_str(), text.size());
     for (const auto& line : lines) {
-      if (Matches(pattern, line))
+      if (Matches(pattern, line, scale_))
         return "expected no " + Describe(pattern) + " since the previous expect, but got " + Describe(line);
     }
   }

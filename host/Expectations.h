@@ -16,8 +16,9 @@ namespace tarvel::host {
 struct ExpectStep {
   std::vector<std::string> records;  // each must match a line, in this order
   std::vector<std::string> absent;   // none may match any line
-  // The title of the top-most open dialog at this step ("" when none may be open): what the module
-  // shows without telling the host, such as its Notice dialog.
+  // The top-most open dialog at this step, named by the text key of its title ("" when none may be
+  // open): what the module shows without telling the host, such as its Notice dialog. The key goes
+  // through the run's catalogue, so one scenario holds in every language.
   std::optional<std::string> dialog;
   std::optional<std::string> clipboard;  // the text (UTF-8) the clipboard must hold now
 };
@@ -28,12 +29,16 @@ std::optional<std::string> CheckRecordPattern(const rapidjson::Value& pattern);
 // The transcript lines written since the last check: what an "expect" step looks at.
 class ExchangeLog {
  public:
+  // Lengths in patterns ("width", "height", a rectangle's "left" ... "bottom") are written at scale 1;
+  // a line's length matches when it lies within one scaled pixel of the pattern's times `scale`.
+  explicit ExchangeLog(float scale = 1.0f) : scale_(scale) {}
   void Add(std::string_view line) { lines_.emplace_back(line); }
   // Checks the step against the lines since the last check, then starts a new stretch. The problem,
   // or nullopt when the step holds.
   std::optional<std::string> Check(const ExpectStep& step);
 
  private:
+  float scale_;
   std::vector<std::string> lines_;
 };
 

@@ -30,6 +30,7 @@ class HostSession {
   // The panel placed again after the frame's layout changed (the interactive strip).
   void LayoutPanel();
 
+  float Scale() const { return scale_; }
   // A length given at scale 1 (a scenario's click point), at the scale the host runs at.
   int Scaled(int length) const { return static_cast<int>(static_cast<float>(length) * scale_); }
 

@@ -293,6 +293,11 @@ class ScenarioReader {
       }
       s.at = std::pair((*at)[0].GetInt(), (*at)[1].GetInt());
     }
+    if (f.Has("link")) {
+      s.link = static_cast<int>(f.Integer("link", 0, 100));
+      if (!s.controlId) f.Fail("\"link\" goes with the \"id\" of a link control");
+      if (s.at) f.Fail("give \"at\" or \"link\", not both");
+    }
     if (!s.controlId && !s.device && !s.at) f.Fail("a click needs \"id\", \"device\" or \"at\"");
     if (!s.controlId && (s.root == ClickStep::Root::Connect || s.root == ClickStep::Root::Bar))
       f.Fail("\"in\": \"" + in + "\" goes with \"id\"");

@@ -75,6 +75,9 @@ struct ClickStep {
   std::optional<std::string> device;  // "device": the entry button of that phone
   // "at": a point in the found window's client area (negative: from its right or bottom edge).
   std::optional<std::pair<int, int>> at;
+  // "link": the anchor of that index in the found link control, pressed at the middle of its first
+  // line (wherever the language's text puts it).
+  std::optional<int> link;
 };
 struct ScreenshotStep {
   std::string name;  // file name part: letters, digits, "-", "_"

@@ -2,7 +2,9 @@
 
 #include "ClickTarget.h"
 #include "gfx/Utf.h"
+#include "i18n/Translations.h"
 #include "module/Commands.h"
+#include "view/LinkControl.h"
 #include "win/Clipboard.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -56,7 +58,11 @@ win::WindowHandle TopDialog(win::WindowHandle frame) {
 
 ScenarioRunner::ScenarioRunner(const Scenario& scenario, HostSession& session, RunOutput& output,
                                Transcript& transcript)
-    : scenario_(scenario), session_(session), output_(output), transcript_(transcript) {
+    : scenario_(scenario),
+      session_(session),
+      output_(output),
+      transcript_(transcript),
+      exchanged_(session.Scale()) {
   transcript_.SetLineListener([this](std::string_view line) { exchanged_.Add(line); });
 }
 
@@ -208,7 +214,15 @@ std::optional<std::string> ScenarioRunner::Do(const ClickStep& s) {
   }
   if (!win::IsWindowVisible(target)) return std::string("the window to click is hidden");
   gfx::Point screen;
-  if (s.at) {
+  if (s.link) {
+    // An anchor is found where the text put it, so the click holds in every language.
+    auto* control = dynamic_cast<view::LinkControl*>(win::FromHandle(target));
+    if (control == nullptr) return std::string("the window to click is not a link control");
+    const gfx::Rect anchor = control->LinkBounds(*s.link);
+    if (anchor.IsEmpty()) return "the link control has no anchor " + std::to_string(*s.link);
+    screen =
+        win::ClientToScreen(target, gfx::Point{anchor.x + anchor.width / 2, anchor.y + anchor.height / 2});
+  } else if (s.at) {
     // Points are written for scale 1, like the frame's sizes, so one scenario plays at every scale.
     const gfx::Rect client = win::GetClientRect(target);
     const int x = session_.Scaled(s.at->first);
@@ -241,11 +255,13 @@ std::optional<std::string> ScenarioRunner::Do(const ExpectStep& s) {
     win::RunLoop::Get().RunUntilIdle();
     const win::WindowHandle top = clicks::TopDialog(session_.Frame().Handle());
     const std::string open = top != nullptr ? gfx::ToUtf8(win::GetWindowText(top)) : std::string();
-    if (open != *s.dialog) {
-      const auto named = [](const std::string& title) {
-        return title.empty() ? "none" : "\"" + title + "\"";
-      };
-      return "expected the open dialog " + named(*s.dialog) + "; open: " + named(open);
+    const std::string title =
+        s.dialog->empty() ? std::string() : gfx::ToUtf8(wxGetTranslation(s.dialog->c_str()));
+    if (open != title) {
+      const auto named = [](const std::string& text) { return text.empty() ? "none" : "\"" + text + "\""; };
+      std::string expected = named(title);
+      if (title != *s.dialog) expected += " (\"" + *s.dialog + "\")";
+      return "expected the open dialog " + expected + "; open: " + named(open);
     }
   }
   if (s.clipboard) {

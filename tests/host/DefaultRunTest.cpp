@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <map>
+#include <set>
 
 #include "HostProcess.h"
 #include "gfx/Bitmap.h"
@@ -226,6 +227,50 @@ TEST(BundledScenarios, PermissionScenariosPlayToTheEnd) {
   EXPECT_NE(links.find(R"("from":"desktop","name":"OPEN_URL","url":"https://example.com/privacy")"),
             std::string::npos);
 }
+
+// Every bundled scenario, by file name: each plays in German at 1.5 as well (the plays above are in
+// English at 1). Its expect steps name dialogs by text key, links by anchor and sizes at scale 1.
+const char* const kBundled[] = {"driver",
+                                "driver-stopped",
+                                "failed",
+                                "mtp-notice",
+                                "permission-guide",
+                                "permissions-account",
+                                "permissions-granted",
+                                "permissions-links",
+                                "permissions-load",
+                                "permissions-ok-in-flight",
+                                "permissions-one-by-one",
+                                "two-phones",
+                                "usb",
+                                "usb-guide",
+                                "wifi"};
+
+TEST(BundledScenarios, TheListHoldsEveryBundledScenario) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(SourceDir() / "assets" / "scenarios")) {
+    if (entry.path().extension() == ".json") files.insert(entry.path().stem().string());
+  }
+  EXPECT_EQ(files, std::set<std::string>(std::begin(kBundled), std::end(kBundled)));
+}
+
+class BundledInGerman : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BundledInGerman, PlaysToTheEndAtScaleOneAndAHalf) {
+  const fs::path work = TempFolder(std::string("bundled-de-") + GetParam());
+  const ProcessResult r = RunHost(
+      {"--scenario", (SourceDir() / "assets" / "scenarios" / (std::string(GetParam()) + ".json")).string(),
+       "--out", (work / "out").string(), "--lang", "de", "--scale", "1.5"},
+      work);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, BundledInGerman, ::testing::ValuesIn(kBundled),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name = param.param;
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tarvel::test

@@ -24,11 +24,54 @@ std::string WithSteps(const std::string& steps) {
 const char* const kFailed =
     R"({"do": "bind", "device": "p"}, {"do": "status", "device": "p", "code": 17, "text": "No answer"})";
 
-ProcessResult Play(const fs::path& work, const std::string& steps) {
+ProcessResult Play(const fs::path& work, const std::string& steps, const char* lang = "en",
+                   const char* scale = "1") {
   WriteText(work / "s.json", WithSteps(steps));
   fs::remove_all(work / "out");
   fs::remove_all(work / "out.failed");
-  return RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "out").string()}, work);
+  return RunHost({"--scenario", (work / "s.json").string(), "--out", (work / "out").string(), "--lang", lang,
+                  "--scale", scale},
+                 work);
+}
+
+// One scenario holds in every language and at every scale: a dialog is named by its title's text key,
+// a link by its anchor, sizes and points at scale 1 (a resize too).
+TEST(ScenarioChecks, OneScenarioHoldsInEveryLanguageAndScale) {
+  const std::string steps = std::string(kFailed) + R"(,
+    {"do": "click", "id": 5015, "link": 0},
+    {"do": "expect", "dialog": "Connect via Wi-Fi", "records": [{"name": "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON"}]},
+    {"do": "click", "in": "dialog", "id": 4009},
+    {"do": "expect", "dialog": ""},
+    {"do": "resize", "width": 1200, "height": 800},
+    {"do": "screenshot", "name": "resized"},
+    {"do": "expect", "records": [{"from": "host", "name": "LIBTARVEL_COMMAND_CHANGE_SIZE", "width": 1200},
+                                 {"from": "module", "name": "LIBTARVEL_COMMAND_CHANGE_SIZE",
+                                  "rect": {"left": 1, "right": 240, "bottom": 699}}]})";
+  const fs::path work = TempFolder("every-language");
+  for (const char* lang : {"en", "de"}) {
+    for (const char* scale : {"1", "1.5", "2"}) {
+      SCOPED_TRACE(std::string(lang) + " at " + scale);
+      const ProcessResult r = Play(work, steps, lang, scale);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      auto shot = gfx::Bitmap::FromFile((work / "out" / "01-resized.png").string());
+      ASSERT_NE(shot, nullptr);
+      EXPECT_EQ(shot->Width(), static_cast<int>(1200 * std::stof(scale)));
+      EXPECT_EQ(shot->Height(), static_cast<int>(800 * std::stof(scale)));
+    }
+  }
+  // A wrong key names the title it stands for.
+  const ProcessResult wrong = Play(work, std::string(kFailed) + R"(, {"do": "click", "id": 5015, "link": 0},
+    {"do": "expect", "dialog": "Notice"})",
+                                   "de");
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.err.find(R"(expected the open dialog "Hinweis" ("Notice"); open: "Über WLAN verbinden")"),
+            std::string::npos)
+      << wrong.err;
+  // A length more than one scaled pixel off does not match.
+  const ProcessResult off = Play(work, R"({"do": "resize", "width": 1200, "height": 800},
+    {"do": "expect", "records": [{"from": "host", "name": "LIBTARVEL_COMMAND_CHANGE_SIZE", "width": 1201}]})",
+                                 "en", "1.5");
+  EXPECT_EQ(off.exitCode, 1);
 }
 
 // Expectations that hold: records in their order, fields of nested objects, numbers by value, and each
