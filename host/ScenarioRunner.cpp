@@ -187,7 +187,8 @@ std::optional<std::string> ScenarioRunner::Do(const ShowStep& s) {
 }
 
 std::optional<std::string> ScenarioRunner::Do(const ResizeStep& s) {
-  session_.Resize(s.width, s.height);
+  // Sizes are written for scale 1, like the first frame and the click points.
+  session_.Resize(session_.Scaled(s.width), session_.Scaled(s.height));
   return std::nullopt;
 }
 

@@ -93,6 +93,8 @@ TEST_P(UsbGuideRun, TheAdvanceArrowScrollsTheMoreGuideAndBackReturns) {
   auto advanced = Shot("10-more-advanced");
   auto back = Shot("11-more-back");
   ASSERT_TRUE(narrow && advanced && back);
+  // The narrower page is 1000 wide at scale 1, and as much larger as the rest at 1.5.
+  EXPECT_EQ(narrow->Width(), S(1000));
   const int contentLeft = S(100);
   const int contentRight = narrow->Width() - S(100);
   const int middle = Top() + S(160) + (narrow->Height() - Top() - S(160) - S(70)) / 2;
