@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "gfx/CairoNative.h"
 #include "theme/Style.h"
 
 namespace theme {
@@ -25,7 +26,7 @@ double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 void StrokePolyline(gfx::Canvas& canvas, const std::vector<PointF>& points, Colour colour, double width,
                     bool closed) {
   if (points.size() < 2) return;
-  cairo_t* cr = canvas.Native();
+  cairo_t* cr = gfx::CairoContext(canvas);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_move_to(cr, points[0].x, points[0].y);
@@ -41,7 +42,7 @@ void StrokePolyline(gfx::Canvas& canvas, const std::vector<PointF>& points, Colo
 
 void StrokeArc(gfx::Canvas& canvas, double cx, double cy, double radius, double fromDegrees, double toDegrees,
                Colour colour, double width) {
-  cairo_t* cr = canvas.Native();
+  cairo_t* cr = gfx::CairoContext(canvas);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, radius, Radians(fromDegrees), Radians(toDegrees));
@@ -53,7 +54,7 @@ void StrokeArc(gfx::Canvas& canvas, double cx, double cy, double radius, double 
 }
 
 void FillCircle(gfx::Canvas& canvas, double cx, double cy, double radius, Colour colour) {
-  cairo_t* cr = canvas.Native();
+  cairo_t* cr = gfx::CairoContext(canvas);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
@@ -64,7 +65,7 @@ void FillCircle(gfx::Canvas& canvas, double cx, double cy, double radius, Colour
 
 void FillPolygon(gfx::Canvas& canvas, const std::vector<PointF>& points, Colour colour) {
   if (points.size() < 3) return;
-  cairo_t* cr = canvas.Native();
+  cairo_t* cr = gfx::CairoContext(canvas);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_move_to(cr, points[0].x, points[0].y);
@@ -253,7 +254,7 @@ void DrawDesktopButton(gfx::Canvas& canvas, const Rect& rect, const std::string&
 
 void DrawShield(gfx::Canvas& canvas, const Rect& box, Colour fill, Glyph glyph) {
   const double x = box.x, y = box.y, w = box.width, h = box.height;
-  cairo_t* cr = canvas.Native();
+  cairo_t* cr = gfx::CairoContext(canvas);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_move_to(cr, x + w / 2, y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,12 @@
 #include "gfx/Surface.h"
 #include "gfx/Text.h"
 
-using cairo_t = struct _cairo;
-
 namespace gfx {
 
 class StyledTextLayout;
+namespace detail {
+struct NativeAccess;
+}  // namespace detail
 
 // A pen for outlines: a solid colour and a width in pixels. A width of 0 (or less) draws one pixel wide,
 // as a GDI pen does.
@@ -26,7 +28,8 @@ struct Pen {
   double width = 1;
 };
 
-// The painter of one paint: draws into a Surface through a Cairo context. Coordinates are canvas
+// The painter of one paint: draws into a Surface (through a Cairo context on Linux, a GDI+ Graphics on
+// Windows). Coordinates are canvas
 // pixels: (0, 0) is the canvas origin, which lies at `origin` on the surface, and nothing is drawn
 // outside the clip rectangle (canvas coordinates) nor outside the surface.
 //
@@ -111,16 +114,15 @@ class Canvas {
   // runs without a colour of their own take `colour`.
   void DrawStyledText(const StyledTextLayout& text, Colour colour, Point at);
 
-  // The Cairo context, for drawing this class does not offer (keep save/restore balanced).
-  cairo_t* Native() { return cr_; }
-
  private:
+  friend struct detail::NativeAccess;
+  struct Impl;  // the back end's drawing state
   void ApplyPath(const Path& path);
   void Stroke(const Pen& pen);
 
   Surface& target_;
   Point origin_;
-  cairo_t* cr_ = nullptr;
+  std::unique_ptr<Impl> impl_;
   bool antialias_ = true;
   bool smoothImages_ = true;
   std::vector<bool> savedAntialias_;

@@ -5,10 +5,29 @@
 #include <algorithm>
 #include <utility>
 
+#include "gfx/CairoNative.h"
+
 namespace gfx {
 
-void Font::DescriptionDeleter::operator()(PangoFontDescription* description) const {
-  pango_font_description_free(description);
+// The Pango description of the font, made once and shared by its copies.
+struct Font::Native {
+  explicit Native(const Font& font);
+  ~Native() { pango_font_description_free(description); }
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+
+  PangoFontDescription* description;
+};
+
+Font::Native::Native(const Font& font) : description(pango_font_description_new()) {
+  // A family list: fontconfig takes the first one installed, and glyphs the first lacks come from the next.
+  const std::string families =
+      font.family_ == kFallbackFamily ? font.family_ : font.family_ + "," + kFallbackFamily;
+  pango_font_description_set_family(description, families.c_str());
+  pango_font_description_set_absolute_size(description, static_cast<double>(font.pixelSize_) * PANGO_SCALE);
+  pango_font_description_set_weight(
+      description, font.weight_ == FontWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description, PANGO_STYLE_NORMAL);
 }
 
 Font::Font() : Font(kDefaultFamily, kDefaultPixelSize, FontWeight::Normal) {}
@@ -18,38 +37,28 @@ Font::Font(int pixelSize, FontWeight weight) : Font(kDefaultFamily, pixelSize, w
 Font::Font(std::string family, int pixelSize, FontWeight weight)
     : family_(family.empty() ? kDefaultFamily : std::move(family)),
       pixelSize_(std::max(1, pixelSize)),
-      weight_(weight) {
-  MakeDescription();
-}
+      weight_(weight),
+      native_(std::make_shared<const Native>(*this)) {}
 
 Font::~Font() = default;
+Font::Font(const Font& other) = default;
+Font& Font::operator=(const Font& other) = default;
+Font::Font(Font&& other) noexcept = default;
+Font& Font::operator=(Font&& other) noexcept = default;
 
-Font::Font(const Font& other) : family_(other.family_), pixelSize_(other.pixelSize_), weight_(other.weight_) {
-  MakeDescription();
+const std::string& Font::Family() const { return family_; }
+int Font::PixelSize() const { return pixelSize_; }
+FontWeight Font::Weight() const { return weight_; }
+bool Font::IsBold() const { return weight_ == FontWeight::Bold; }
+Font Font::WithPixelSize(int pixelSize) const { return Font(family_, pixelSize, weight_); }
+Font Font::WithWeight(FontWeight weight) const { return Font(family_, pixelSize_, weight); }
+
+bool operator==(const Font& a, const Font& b) {
+  return a.family_ == b.family_ && a.pixelSize_ == b.pixelSize_ && a.weight_ == b.weight_;
 }
 
-Font& Font::operator=(const Font& other) {
-  if (this != &other) {
-    family_ = other.family_;
-    pixelSize_ = other.pixelSize_;
-    weight_ = other.weight_;
-    MakeDescription();
-  }
-  return *this;
-}
-
-Font::Font(Font&&) noexcept = default;
-Font& Font::operator=(Font&&) noexcept = default;
-
-void Font::MakeDescription() {
-  description_.reset(pango_font_description_new());
-  // A family list: fontconfig takes the first one installed, and glyphs the first lacks come from the next.
-  const std::string families = family_ == kFallbackFamily ? family_ : family_ + "," + kFallbackFamily;
-  pango_font_description_set_family(description_.get(), families.c_str());
-  pango_font_description_set_absolute_size(description_.get(), static_cast<double>(pixelSize_) * PANGO_SCALE);
-  pango_font_description_set_weight(description_.get(),
-                                    weight_ == FontWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(description_.get(), PANGO_STYLE_NORMAL);
+const PangoFontDescription* detail::NativeAccess::DescriptionOf(const Font& font) {
+  return font.native_->description;
 }
 
 }  // namespace gfx

@@ -3,15 +3,21 @@
 #include <memory>
 #include <string>
 
-using PangoFontDescription = struct _PangoFontDescription;
-
 namespace gfx {
+
+namespace detail {
+struct NativeAccess;
+}  // namespace detail
 
 enum class FontWeight { Normal, Bold };
 
 // A font: family, size in pixels and weight. The family falls back to DejaVu Sans for glyphs (or a
 // whole family) the machine lacks. One type serves the GDI and the GDI+ font keys of the host.
 // Copyable; a Font is immutable once made.
+//
+// Every member is out of line: on Windows a host answers its font keys with its own font objects (an
+// HFONT, a GDI+ font), which the module passes on as Font pointers; the back end tells them apart
+// (docs/drawing-windows.md).
 class Font {
  public:
   static constexpr const char* kDefaultFamily = "Liberation Sans";
@@ -25,35 +31,28 @@ class Font {
   ~Font();
   Font(const Font& other);
   Font& operator=(const Font& other);
-  Font(Font&&) noexcept;
-  Font& operator=(Font&&) noexcept;
+  Font(Font&& other) noexcept;
+  Font& operator=(Font&& other) noexcept;
 
-  const std::string& Family() const { return family_; }
-  int PixelSize() const { return pixelSize_; }
-  FontWeight Weight() const { return weight_; }
-  bool IsBold() const { return weight_ == FontWeight::Bold; }
+  const std::string& Family() const;
+  int PixelSize() const;
+  FontWeight Weight() const;
+  bool IsBold() const;
 
   // The same font at another size or weight.
-  Font WithPixelSize(int pixelSize) const { return Font(family_, pixelSize, weight_); }
-  Font WithWeight(FontWeight weight) const { return Font(family_, pixelSize_, weight); }
+  Font WithPixelSize(int pixelSize) const;
+  Font WithWeight(FontWeight weight) const;
 
-  // The Pango description behind the font (owned by the font; valid while it lives).
-  const PangoFontDescription* Description() const { return description_.get(); }
-
-  friend bool operator==(const Font& a, const Font& b) {
-    return a.family_ == b.family_ && a.pixelSize_ == b.pixelSize_ && a.weight_ == b.weight_;
-  }
+  friend bool operator==(const Font& a, const Font& b);
 
  private:
-  struct DescriptionDeleter {
-    void operator()(PangoFontDescription* description) const;
-  };
-  void MakeDescription();
+  friend struct detail::NativeAccess;
+  struct Native;  // the back end's font, shared by copies
 
   std::string family_;
   int pixelSize_;
   FontWeight weight_;
-  std::unique_ptr<PangoFontDescription, DescriptionDeleter> description_;
+  std::shared_ptr<const Native> native_;
 };
 
 }  // namespace gfx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gfx/CairoNative.h"
 #include "gfx/Canvas.h"
 #include "gfx/TextLayout.h"
 
@@ -117,12 +118,13 @@ Rect StyledTextLayout::FirstLineBounds(std::size_t beginOffset, std::size_t endO
 
 // Defined here, where the layout's inside is known.
 void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point at) {
-  cairo_save(cr_);
-  cairo_set_source_rgba(cr_, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+  cairo_t* cr = CairoContext(*this);
+  cairo_save(cr);
+  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                         colour.Alpha() / 255.0);
-  cairo_move_to(cr_, at.x, at.y);
-  pango_cairo_show_layout(cr_, text.impl_->layout.get());
-  cairo_restore(cr_);
+  cairo_move_to(cr, at.x, at.y);
+  pango_cairo_show_layout(cr, text.impl_->layout.get());
+  cairo_restore(cr);
 }
 
 }  // namespace gfx

@@ -1,10 +1,10 @@
 #include "gfx/Surface.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "gfx/CairoNative.h"
 
 namespace gfx {
 namespace {
@@ -33,29 +33,38 @@ cairo_surface_t* CreateImage(Size size) {
 
 }  // namespace
 
-Surface::Surface(Size size) : Surface(CreateImage(size)) {}
+// A Cairo image surface of format ARGB32, one reference held.
+struct Surface::Impl {
+  explicit Impl(cairo_surface_t* adopted) : surface(adopted) {}
+  ~Impl() { cairo_surface_destroy(surface); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
-Surface::Surface(cairo_surface_t* adopted)
-    : surface_(adopted),
-      size_{cairo_image_surface_get_width(adopted), cairo_image_surface_get_height(adopted)} {}
+  cairo_surface_t* surface;
+};
 
-Surface::~Surface() {
-  if (surface_) cairo_surface_destroy(surface_);
-}
+Surface::Surface(Size size) : Surface(std::make_unique<Impl>(CreateImage(size))) {}
+
+Surface::Surface(std::unique_ptr<Impl> impl)
+    : impl_(std::move(impl)),
+      size_{cairo_image_surface_get_width(impl_->surface), cairo_image_surface_get_height(impl_->surface)} {}
+
+Surface::~Surface() = default;
 
 Surface::Surface(Surface&& other) noexcept
-    : surface_(std::exchange(other.surface_, nullptr)), size_(std::exchange(other.size_, Size{})) {}
+    : impl_(std::move(other.impl_)), size_(std::exchange(other.size_, Size{})) {}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
   if (this != &other) {
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = std::exchange(other.surface_, nullptr);
+    impl_ = std::move(other.impl_);
     size_ = std::exchange(other.size_, Size{});
   }
   return *this;
 }
 
-std::unique_ptr<Surface> Surface::Adopt(cairo_surface_t* surface) {
+cairo_surface_t* detail::NativeAccess::SurfaceOf(const Surface& surface) { return surface.impl_->surface; }
+
+std::unique_ptr<Surface> detail::NativeAccess::Adopt(cairo_surface_t* surface) {
   if (!surface) return nullptr;
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -63,7 +72,7 @@ std::unique_ptr<Surface> Surface::Adopt(cairo_surface_t* surface) {
     cairo_surface_destroy(surface);
     return nullptr;
   }
-  return std::unique_ptr<Surface>(new Surface(surface));
+  return std::unique_ptr<Surface>(new Surface(std::make_unique<Surface::Impl>(surface)));
 }
 
 std::unique_ptr<Surface> Surface::Clone() const { return Copy(Bounds()); }
@@ -72,7 +81,7 @@ std::unique_ptr<Surface> Surface::Copy(const Rect& part) const {
   const Rect clipped = part.Intersect(Bounds());
   auto copy = std::make_unique<Surface>(clipped.GetSize());
   if (clipped.IsEmpty()) return copy;
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(impl_->surface);
   const int bytes = clipped.width * 4;
   for (int row = 0; row < clipped.height; ++row) {
     std::memcpy(copy->Data() + static_cast<std::ptrdiff_t>(row) * copy->Stride(),
@@ -85,14 +94,14 @@ std::unique_ptr<Surface> Surface::Copy(const Rect& part) const {
 
 std::uint32_t Surface::PixelAt(int x, int y) const {
   if (!Bounds().Contains(x, y)) return 0;
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(impl_->surface);
   std::uint32_t pixel = 0;
   std::memcpy(&pixel, Data() + static_cast<std::ptrdiff_t>(y) * Stride() + x * 4, sizeof pixel);
   return Unpremultiply(pixel);
 }
 
 void Surface::Clear(Colour colour) {
-  cairo_t* cr = cairo_create(surface_);
+  cairo_t* cr = cairo_create(impl_->surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                         colour.Alpha() / 255.0);
@@ -102,7 +111,7 @@ void Surface::Clear(Colour colour) {
 
 bool Surface::WritePng(const std::string& utf8Path) const {
   if (size_.IsEmpty()) return false;
-  return cairo_surface_write_to_png(surface_, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return cairo_surface_write_to_png(impl_->surface, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 std::vector<std::uint8_t> Surface::EncodePng() const {
@@ -113,22 +122,22 @@ std::vector<std::uint8_t> Surface::EncodePng() const {
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
   };
-  if (cairo_surface_write_to_png_stream(surface_, append, &png) != CAIRO_STATUS_SUCCESS) png.clear();
+  if (cairo_surface_write_to_png_stream(impl_->surface, append, &png) != CAIRO_STATUS_SUCCESS) png.clear();
   return png;
 }
 
 std::uint8_t* Surface::Data() {
-  cairo_surface_flush(surface_);
-  return cairo_image_surface_get_data(surface_);
+  cairo_surface_flush(impl_->surface);
+  return cairo_image_surface_get_data(impl_->surface);
 }
 
 const std::uint8_t* Surface::Data() const {
-  cairo_surface_flush(surface_);
-  return cairo_image_surface_get_data(surface_);
+  cairo_surface_flush(impl_->surface);
+  return cairo_image_surface_get_data(impl_->surface);
 }
 
-int Surface::Stride() const { return cairo_image_surface_get_stride(surface_); }
+int Surface::Stride() const { return cairo_image_surface_get_stride(impl_->surface); }
 
-void Surface::MarkDirty() { cairo_surface_mark_dirty(surface_); }
+void Surface::MarkDirty() { cairo_surface_mark_dirty(impl_->surface); }
 
 }  // namespace gfx

@@ -9,11 +9,14 @@
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
 
-using cairo_surface_t = struct _cairo_surface;
-
 namespace gfx {
 
-// An off-screen picture: a Cairo ARGB32 image surface (premultiplied alpha), transparent when made.
+namespace detail {
+struct NativeAccess;
+}  // namespace detail
+
+// An off-screen picture of 32-bit premultiplied ARGB pixels (a Cairo ARGB32 image on Linux, the memory of a
+// GDI+ PixelFormat32bppPARGB bitmap on Windows), transparent when made.
 // Windows keep one as their backing surface, the screen is one, and every frame of a Bitmap is one.
 // Movable, not copyable (Clone copies the pixels). Drawing goes through a gfx::Canvas.
 class Surface {
@@ -25,10 +28,6 @@ class Surface {
   Surface& operator=(Surface&& other) noexcept;
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
-
-  // Takes over a Cairo image surface of format ARGB32 (one reference is taken over). Null when the
-  // surface is null, broken or of another format.
-  static std::unique_ptr<Surface> Adopt(cairo_surface_t* surface);
 
   int Width() const { return size_.width; }
   int Height() const { return size_.height; }
@@ -49,19 +48,19 @@ class Surface {
   bool WritePng(const std::string& utf8Path) const;
   std::vector<std::uint8_t> EncodePng() const;
 
-  // Direct pixel access: rows of Stride() bytes, premultiplied ARGB in native-endian 32-bit words.
-  // Call MarkDirty after writing through Data so Cairo drops what it cached.
+  // Direct pixel access: rows of Stride() bytes, top-down, premultiplied ARGB in native-endian 32-bit
+  // words. Call MarkDirty after writing through Data so the back end drops what it cached.
   std::uint8_t* Data();
   const std::uint8_t* Data() const;
   int Stride() const;
   void MarkDirty();
 
-  cairo_surface_t* Native() const { return surface_; }
-
  private:
-  explicit Surface(cairo_surface_t* adopted);
+  friend struct detail::NativeAccess;
+  struct Impl;  // the back end's image
+  explicit Surface(std::unique_ptr<Impl> impl);
 
-  cairo_surface_t* surface_ = nullptr;
+  std::unique_ptr<Impl> impl_;
   Size size_;
 };
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "gfx/CairoNative.h"
 #include "gfx/TextLayout.h"
 #include "gfx/Utf.h"
 
@@ -55,7 +56,7 @@ PangoAlignment ToPango(HAlign align) {
 LayoutPtr BuildLayout(std::string_view utf8, const Font& font, int width, int height,
                       const TextFormat& format) {
   LayoutPtr layout(pango_layout_new(SharedContext()));
-  pango_layout_set_font_description(layout.get(), font.Description());
+  pango_layout_set_font_description(layout.get(), PangoDescription(font));
   const std::string text = format.singleLine ? JoinLines(utf8) : std::string(utf8);
   // Pango wants valid UTF-8; invalid bytes become U+FFFD rather than cutting the text short.
   gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));

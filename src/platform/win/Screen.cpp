@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/CairoNative.h"
 #include "win/detail/ScreenInput.h"
 #include "win/detail/WindowSystem.h"
 
@@ -125,7 +126,8 @@ void DrawScene(cairo_surface_t* target, Point targetOrigin, const Rect& area, gf
       }
       cairo_set_operator(cr,
                          layer.opaque && layer.regions.empty() ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-      cairo_set_source_surface(cr, layer.surface->Native(), layer.screenRect.Left(), layer.screenRect.Top());
+      cairo_set_source_surface(cr, gfx::CairoSurface(*layer.surface), layer.screenRect.Left(),
+                               layer.screenRect.Top());
       cairo_paint(cr);
       cairo_restore(cr);
     }
@@ -206,10 +208,10 @@ void Screen::Compose() {
   dirty.swap(state_->dirty);
   Rect changed{};
   for (const Rect& area : dirty) {
-    DrawScene(state_->surface->Native(), Point{0, 0}, area, state_->desktop);
+    DrawScene(gfx::CairoSurface(*state_->surface), Point{0, 0}, area, state_->desktop);
     changed = changed.IsEmpty() ? area : changed.Union(area);
   }
-  cairo_surface_mark_dirty(state_->surface->Native());
+  cairo_surface_mark_dirty(gfx::CairoSurface(*state_->surface));
   state_->backend->Present(*state_->surface, changed);
 }
 
@@ -225,8 +227,8 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
   system.PaintPass();
   const Rect area = system.ScreenRect(window);
   auto shot = std::make_unique<gfx::Surface>(std::max(1, area.width), std::max(1, area.height));
-  DrawScene(shot->Native(), Point{area.Left(), area.Top()}, area, state_->desktop);
-  cairo_surface_mark_dirty(shot->Native());
+  DrawScene(gfx::CairoSurface(*shot), Point{area.Left(), area.Top()}, area, state_->desktop);
+  cairo_surface_mark_dirty(gfx::CairoSurface(*shot));
   return shot;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Ink.h"
 
+#include "gfx/CairoNative.h"
 #include "gfx/Canvas.h"
 #include "gfx/Text.h"
 #include "gfx/Utf.h"
@@ -51,7 +52,7 @@ TEST(FontTest, TheDefaultFamilyIsInstalledAndMissingFamiliesFallBack) {
   // The family fontconfig really picks for a font's description.
   auto resolved = [](const gfx::Font& font) {
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    PangoFont* loaded = pango_context_load_font(context, font.Description());
+    PangoFont* loaded = pango_context_load_font(context, gfx::PangoDescription(font));
     PangoFontDescription* description = pango_font_describe(loaded);
     const std::string family = pango_font_description_get_family(description);
     pango_font_description_free(description);
