@@ -4,12 +4,15 @@
 #include <functional>
 
 #include "win/RunLoop.h"
+#include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
 Dialog::Dialog() = default;
 
 Dialog::~Dialog() {
+  // The modal loop reads what it shares with the object on the window thread.
+  if (Handle() != nullptr) detail::RequireWindowThread("~Window");
   if (modal_) modal_->objectGone = true;
 }
 

@@ -22,7 +22,10 @@ namespace win {
 Window::Window() = default;
 
 Window::~Window() {
-  if (handle_ != nullptr) win::DestroyWindow(handle_);
+  if (handle_ == nullptr) return;
+  // Refused, the window would outlive its object and dispatch into freed memory.
+  detail::RequireWindowThread("~Window");
+  win::DestroyWindow(handle_);
 }
 
 WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16string_view text,

@@ -62,6 +62,34 @@ TEST(ThreadAffinity, WindowCallsFromAnotherThreadAreReportedAndStopped) {
   EXPECT_EQ(window.GetWindowRect(), R(0, 0, 50, 50));
 }
 
+// A call that cannot be refused ends the process in every build, optimised ones too: a window object
+// deleted on a worker would otherwise leave its window behind, answering IsWindow and dispatching into
+// the freed object.
+struct ReleaseCall {
+  const char* name;
+  std::function<void()> call;
+};
+
+TEST(ThreadAffinity, ReleasesThatCannotBeRefusedEndTheProcessInEveryBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  UseVirtualTime();
+  auto* window = new TestWindow;
+  CreateTopLevel(*window, R(0, 0, 50, 50));
+  auto* dialog = new TestDialog;
+  dialog->CreateModeless(*window);
+  const ReleaseCall kReleases[] = {
+      {"~Window", [&] { delete window; }},
+      {"~Window", [&] { delete dialog; }},
+  };
+  for (const ReleaseCall& c : kReleases) {
+    EXPECT_DEATH(OnOtherThread(c.call),
+                 std::string("win::") + c.name + " called on thread .*cannot be refused")
+        << c.name;
+  }
+  delete dialog;  // on the window thread: fine
+  delete window;
+}
+
 // What other threads may do: post messages and tasks, wake the loop.
 TEST(ThreadAffinity, PostingFromAnotherThreadIsAllowed) {
   UseVirtualTime();

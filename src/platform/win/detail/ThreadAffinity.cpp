@@ -14,6 +14,19 @@ std::atomic<std::thread::id> g_windowThread{};
 
 std::size_t Hash(std::thread::id id) { return std::hash<std::thread::id>{}(id); }
 
+bool OnBoundThread() {
+  const std::thread::id bound = g_windowThread.load(std::memory_order_relaxed);
+  return bound == std::this_thread::get_id() || bound == std::thread::id{};
+}
+
+void Report(const char* call, const char* consequence) {
+  std::fprintf(stderr,
+               "win::%s called on thread %zx, but windows belong to the window thread %zx: only posting "
+               "(PostMessage, RunLoop::PostTask, DispatchAsync) is allowed from other threads%s\n",
+               call, Hash(std::this_thread::get_id()), Hash(g_windowThread.load(std::memory_order_relaxed)),
+               consequence);
+}
+
 }  // namespace
 
 void BindWindowThread() {
@@ -22,15 +35,16 @@ void BindWindowThread() {
 }
 
 bool OnWindowThread(const char* call) {
-  const std::thread::id bound = g_windowThread.load(std::memory_order_relaxed);
-  const std::thread::id self = std::this_thread::get_id();
-  if (bound == self || bound == std::thread::id{}) return true;
-  std::fprintf(stderr,
-               "win::%s called on thread %zx, but windows belong to the window thread %zx: only posting "
-               "(PostMessage, RunLoop::PostTask, DispatchAsync) is allowed from other threads\n",
-               call, Hash(self), Hash(bound));
+  if (OnBoundThread()) return true;
+  Report(call, "");
   if (kWrongThreadStops) std::abort();
   return false;
+}
+
+void RequireWindowThread(const char* call) {
+  if (OnBoundThread()) return;
+  Report(call, "; this call cannot be refused, so the program ends");
+  std::abort();
 }
 
 }  // namespace win::detail

@@ -21,5 +21,9 @@ void BindWindowThread();
 // True on the window thread (or while none is bound yet). Otherwise reports `call` (a function name
 // such as "SendMessage") and answers false, when it does not stop the program.
 bool OnWindowThread(const char* call);
+// For the calls that cannot be refused (a window object's destructor, releasing a hook or a callback):
+// refusing them would leave the window system calling into freed memory, so another thread than the
+// window thread ends the process in every build, after the same report.
+void RequireWindowThread(const char* call);
 
 }  // namespace win::detail
