@@ -209,14 +209,15 @@ void ConnectWindow::CreateLinks() {
     const char* url = FindUrl(key);
     return url != nullptr ? gfx::ToUtf16(url) : std::u16string();
   };
-  // The support address goes in after the markup is built, so that a "|" or "$" in it stays text.
+  // The support address goes in after the markup is built, so that a "|" or "$" in it stays text, and
+  // as markup text, so that a tag in it stays text too.
   std::u16string notice = LinkMarkupForm(
       Translate("Sorry, the Android driver is failed to install. Please click \"Copy\" button to copy and "
                 "send the info of your phone's model to our support mailbox (%s). We will update the driver "
                 "and inform you to try again. |Fix driver installation failure now$."),
       address("url:android:install:driver"));
   const char* email = GetSetting("email:support");
-  ReplaceAll(notice, u"%s", email != nullptr ? gfx::ToUtf16(email) : std::u16string());
+  ReplaceAll(notice, u"%s", email != nullptr ? LinkMarkupText(gfx::ToUtf16(email)) : std::u16string());
 
   struct Link {
     view::LinkControl& control;

@@ -14,18 +14,34 @@ int ReplaceAll(std::u16string& text, std::u16string_view pattern, std::u16string
   return count;
 }
 
-std::u16string AnchorStartTag(std::u16string_view target) {
-  std::u16string tag = u"<A HREF=\"";
-  for (const char16_t c : target) {
+namespace {
+
+// Appends `text` with the characters that would start or end a tag percent-encoded, and the double
+// quote too when the text goes inside a quoted value.
+void AppendInert(std::u16string& out, std::u16string_view text, bool quoted) {
+  for (const char16_t c : text) {
     switch (c) {
-      case u'"': tag += u"%22"; break;
-      case u'<': tag += u"%3C"; break;
-      case u'>': tag += u"%3E"; break;
-      default: tag += c; break;
+      case u'"': out += quoted ? u"%22" : u"\""; break;
+      case u'<': out += u"%3C"; break;
+      case u'>': out += u"%3E"; break;
+      default: out += c; break;
     }
   }
+}
+
+}  // namespace
+
+std::u16string AnchorStartTag(std::u16string_view target) {
+  std::u16string tag = u"<A HREF=\"";
+  AppendInert(tag, target, true);
   tag += u"\">";
   return tag;
+}
+
+std::u16string LinkMarkupText(std::u16string_view text) {
+  std::u16string out;
+  AppendInert(out, text, false);
+  return out;
 }
 
 std::u16string LinkMarkupForm(std::u16string text, std::u16string_view target) {

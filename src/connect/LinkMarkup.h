@@ -15,6 +15,10 @@ int ReplaceAll(std::u16string& text, std::u16string_view pattern, std::u16string
 std::u16string AnchorStartTag(std::u16string_view target);
 inline constexpr std::u16string_view kAnchorEndTag = u"</A>";
 
+// A text from outside (a settings value) placed into link markup as text: "<" and ">" are
+// percent-encoded as in an address, so the text can open no tag (no anchor of its own).
+std::u16string LinkMarkupText(std::u16string_view text);
+
 // The connection window's texts mark a link as "|" link text "$". The markup form turns each mark into
 // an anchor of the link control with `target` as its HREF; the plain form drops the marks (it is what
 // the control's size is measured from).

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "ConnectFixture.h"
+#include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
 #include "connect/LinkMarkup.h"
 #include "connect/SolutionRequests.h"
 #include "gfx/Text.h"
+#include "gfx/Utf.h"
 #include "module/ZEVObserver.h"
+#include "platform/basic/TempFolder.h"
 #include "view/ComboBox.h"
 #include "view/LinkControl.h"
 
@@ -131,6 +134,28 @@ TEST_F(ConnectLinksTest, SeveralMarkedLinksAreSeveralAnchorsEachOpeningItsTarget
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a", "https://example.com/a",
                                               "https://example.com/b"}));
+}
+
+// The support address is a settings value: whatever it holds is shown as text in the driver-failure
+// notice, and only the notice's own link opens anything.
+TEST_F(ConnectLinksTest, TheSupportAddressIsTextInTheDriverFailureNotice) {
+  TempFolder settings;
+  settings.Write("url.json",
+                 R"({"email:support": "<A HREF=\"https://evil.example/\">support</A> and <a href=x>"})");
+  ZEVUserDefaults::SetSettingsFolder(settings.String());
+  host.SetUrl("url:android:install:driver", "https://example.com/driver");
+  CreateWindow();
+  Status(14);
+  auto& notice =
+      *static_cast<view::LinkControl*>(win::FromHandle(Child(ConnectWindow::kDriverFailureLinkId)));
+  ASSERT_EQ(notice.Parsed().links.size(), 1u);
+  EXPECT_EQ(notice.Parsed().links[0].url, u"https://example.com/driver");
+  EXPECT_NE(notice.Text().find(u"(%3CA HREF=\"https://evil.example/\"%3Esupport%3C/A%3E and %3Ca href=x%3E)"),
+            std::u16string::npos)
+      << gfx::ToUtf8(notice.Text());
+  driver.Click(notice.Handle(), gfx::Point{notice.LinkBounds(0).x + 2, notice.LinkBounds(0).y + 2});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/driver"}));
+  EXPECT_EQ(LinkMarkupText(u"a\"<b>|$"), u"a\"%3Cb%3E|$");
 }
 
 TEST_F(ConnectLinksTest, ChecklistLinksShowOnlyInConnectFailed) {
