@@ -117,6 +117,8 @@ void AppPermissionWindow::OnHide() {
   nextLinkId_ = kFirstRetryLinkId;
   KillTimer(kAnimationTimer);
   for (auto& [type, link] : retryLinks_) link->ShowWindow(false);
+  // The guide opened from this window goes with it; its "ok" would re-check rows that are gone.
+  guide_.dialog.Close();
 }
 
 void AppPermissionWindow::Redraw() { Invalidate(true); }

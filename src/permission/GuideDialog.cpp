@@ -21,6 +21,7 @@ void GuideDialog::Show(win::WindowHandle owner, std::function<void()> okCallback
 GuideDialog::~GuideDialog() { guide_.Detach(&dialog_); }
 
 void GuideDialog::Close() {
+  guide_.okCallback = nullptr;
   if (dialog_.IsShown()) dialog_.Close();
 }
 

@@ -28,7 +28,8 @@ class GuideDialog {
   // over `owner`, which it disables, moved down when it would come close to the owner's right or bottom
   // edge. The guide loads its pictures at the first showing and lays itself out at every one.
   void Show(win::WindowHandle owner, std::function<void()> okCallback = {});
-  // Hides the dialog when it is shown and re-enables its owner.
+  // Hides the dialog when it is shown and re-enables its owner; the callable handed to the guide is
+  // dropped, unrun.
   void Close();
 
   bool IsShown() const { return dialog_.IsShown(); }

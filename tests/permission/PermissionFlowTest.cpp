@@ -481,3 +481,40 @@ TEST_F(PermissionFlowTest, ARefusingRequestReplyNeverCompletesTheFlow) {
 
 }  // namespace
 }  // namespace tarvel::test
+
+namespace tarvel::test {
+namespace {
+
+// The guide opened from the settings link closes when the permission dialog hides, whichever way it
+// hides (closed from outside, as the window manager closes it, or ConnectFailed): no guide is left over
+// the page, and nothing is checked.
+TEST_F(PermissionFlowTest, TheGuideClosesWhenThePermissionDialogHides) {
+  enum class Hide { CloseMessage, ConnectFailed };
+  for (const Hide hide : {Hide::CloseMessage, Hide::ConnectFailed}) {
+    const std::u16string phone = hide == Hide::CloseMessage ? u"PHONE-A" : u"PHONE-B";
+    ConnectWindow& window = Connect(phone);
+    Reply(phone, kContactsAndSmsRefused);
+    ClickLink(Permissions(phone).SettingsLink());
+    GuideDialog& guide = Permissions(phone).Guide();
+    ASSERT_TRUE(guide.IsShown());
+    if (hide == Hide::CloseMessage) {
+      win::SendMessage(window.Permission().Dialog().Handle(), win::Msg::Close);
+      Pump();
+    } else {
+      host.SwitchConnect(1, [&](CommandRequest& r) {
+        r.statusCode = 0;
+        r.window = window.DeviceKey();
+      });
+      Pump();
+    }
+    EXPECT_FALSE(DialogShown(phone));
+    EXPECT_FALSE(guide.IsShown());
+    EXPECT_FALSE(win::IsWindowVisible(guide.Dialog().Handle()));
+    EXPECT_TRUE(win::IsWindowEnabled(Permissions(phone).Handle()));
+    EXPECT_TRUE(win::IsWindowEnabled(window.Handle()));
+    EXPECT_FALSE(static_cast<bool>(guide.Guide().okCallback));
+  }
+}
+
+}  // namespace
+}  // namespace tarvel::test
