@@ -94,9 +94,15 @@ void ConnectWindow::ShowLink(int id, bool show) { win::ShowWindow(GetDlgItem(id)
 
 // --- Handlers ---
 
+// Home is the page without a phone (the last phone removed, or a new window): what was open for the
+// phone goes, the request in flight with it.
 void ConnectWindow::HomeHandler(bool show) {
   ShowHome(show);
-  if (show) EnterSection(AnimationStep::Keep);
+  if (!show) return;
+  controls_->permission.Close();
+  controls_->notice.dialog.Close();
+  requestingType_ = -1;
+  EnterSection(AnimationStep::Keep);
 }
 
 void ConnectWindow::ConnectingHandler(bool show) {

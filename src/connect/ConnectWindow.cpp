@@ -28,6 +28,7 @@ ConnectWindow::~ConnectWindow() {
 }
 
 PermissionDialog& ConnectWindow::Permission() { return controls_->permission; }
+GuideDialog& ConnectWindow::Notice() { return controls_->notice.dialog; }
 
 win::WindowHandle ConnectWindow::CreateHidden(win::WindowHandle parent, const gfx::Rect& rect) {
   SetOpaque(true);  // every paint fills the whole client area

@@ -31,6 +31,7 @@ struct SolutionData;
 // Creation, as the device list does it: construct; SetDeviceKey; SetStatusSections; CreateHidden at
 // the panel's content rectangle; attach the panel as observer. Before showing the window the device
 // list calls LayoutControls.
+class GuideDialog;
 class PermissionDialog;
 
 class ConnectWindow : public win::Window, public ZEVSubject {
@@ -107,8 +108,9 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   const std::string& VendorKey() const { return vendorKey_; }
   std::int32_t RequestingType() const { return requestingType_; }
   void SetRequestingType(std::int32_t type) { requestingType_ = type; }
-  // The permission dialog with the device's AppPermissionWindow.
+  // The permission dialog with the device's AppPermissionWindow, and the Notice dialog of MtpNotice.
   PermissionDialog& Permission();
+  GuideDialog& Notice();
 
   // Rectangles of the current section, in client coordinates (empty where the section has none).
   gfx::Rect HeaderBarArea() const;

@@ -49,6 +49,7 @@ void ReleaseOwner(win::WindowHandle owner) {
 MessageDialog::MessageDialog() = default;
 
 MessageDialog::~MessageDialog() {
+  StopFollowing();
   DestroyWindow();
   ReleaseOwnerIfShown();
 }
@@ -81,6 +82,9 @@ bool MessageDialog::ProcessMessage(const win::Message& m, win::Result& result) {
     case win::Msg::CtlColorStatic:
     case win::Msg::CtlColorButton: return win::Handled(result, Transparent(*m.Colours()));
     case win::Msg::Close: OnCloseMessage(); return win::Handled(result, 0);
+    case win::Msg::WatchedWindowChanged:
+      if ((m.wParam & (win::WindowChange::Shown | win::WindowChange::Hidden)) != 0) FollowOwnerVisibility();
+      return win::Handled(result, 0);
     // The content may already be gone: only the owner is given back.
     case win::Msg::Destroy: ReleaseOwnerIfShown(); return false;
   }
@@ -169,7 +173,30 @@ void MessageDialog::Show(win::WindowHandle owner, bool centreOnly) {
   MoveWindow(placed, true);
   if (!shown_) DisableOwner(owner);
   shown_ = true;
-  ShowWindow(true);
+  FollowOwner(owner);
+  FollowOwnerVisibility();
+}
+
+void MessageDialog::FollowOwner(win::WindowHandle owner) {
+  if (!followed_.empty() && followed_.front() == owner) return;
+  StopFollowing();
+  // The owner and the windows it lies in, up to its top-level window (a child's visibility is its
+  // own and its parents'; an owned window's owner is not one of them).
+  for (win::WindowHandle window = owner; window != nullptr;
+       window = (win::GetStyle(window) & win::Style::Child) != 0 ? win::GetParent(window) : nullptr) {
+    if (win::WatchWindow(Handle(), window)) followed_.push_back(window);
+  }
+}
+
+void MessageDialog::StopFollowing() {
+  for (win::WindowHandle window : followed_) win::UnwatchWindow(Handle(), window);
+  followed_.clear();
+}
+
+void MessageDialog::FollowOwnerVisibility() {
+  if (!shown_) return;
+  const bool onScreen = win::IsWindowVisible(owner_);
+  if (onScreen != IsWindowVisible()) ShowWindow(onScreen);
 }
 
 void MessageDialog::Close() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gfx/Canvas.h"
 #include "gfx/Rect.h"
@@ -50,6 +51,8 @@ class MessageDialog : public win::Dialog, public ZEVSubject, public ZEVObserver 
   win::WindowHandle Create(win::WindowHandle parent);
   // Shows the dialog centred over `owner` and disables the owner. Unless `centreOnly`, a dialog that
   // would come within the drop distance of the owner's right or bottom edge is moved down by it.
+  // The dialog belongs to its owner's page: while shown, it is on screen only while the owner is (the
+  // owner and every window it lies in visible), so it hides with the owner and comes back with it.
   void Show(win::WindowHandle owner, bool centreOnly);
   // Hides the dialog, re-enables the owner and forgets it (no owner recorded: nothing happens).
   void Close();
@@ -78,6 +81,11 @@ class MessageDialog : public win::Dialog, public ZEVSubject, public ZEVObserver 
   void EndUnowned(int result);
   void MeasureTitle();
   gfx::Rect CentredOver(win::WindowHandle over) const;
+  // Watches the owner and the windows it lies in, so that the dialog follows their visibility.
+  void FollowOwner(win::WindowHandle owner);
+  void StopFollowing();
+  // On screen while shown and the owner is on screen.
+  void FollowOwnerVisibility();
 
   bool shown_ = false;
   view::ImgButton closeButton_;
@@ -96,6 +104,7 @@ class MessageDialog : public win::Dialog, public ZEVSubject, public ZEVObserver 
   win::WindowHandle parent_ = nullptr;
   bool showOnCreate_ = true;
   std::int32_t bandHeight_ = 0;
+  std::vector<win::WindowHandle> followed_;  // the owner and its parents, watched
 };
 
 }  // namespace tarvel

@@ -338,6 +338,32 @@ TEST_F(MessageDialogTest, AnOwnerNeverStaysDisabledWithoutAShownDialog) {
   second.DestroyWindow();
 }
 
+// A shown dialog is on screen only while its owner is: owner and every window the owner lies in
+// visible. It hides with them and comes back with them; a hidden one stays hidden.
+TEST_F(MessageDialogTest, AShownDialogFollowsItsOwnersVisibility) {
+  CreateDialog();
+  win::Window page;
+  ASSERT_NE(page.Create(owner.Handle(), win::Rect{0, 0, 1000, 700}, u"", win::Style::StandardChild), nullptr);
+  dialog->Show(page.Handle(), true);  // over a page not shown yet
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_FALSE(win::IsWindowVisible(dialog->Handle()));
+  EXPECT_FALSE(win::IsWindowEnabled(page.Handle()));
+
+  page.ShowWindow(true);
+  EXPECT_TRUE(win::IsWindowVisible(dialog->Handle()));
+  owner.ShowWindow(false);  // the window the page lies in
+  EXPECT_FALSE(win::IsWindowVisible(dialog->Handle()));
+  owner.ShowWindow(true);
+  EXPECT_TRUE(win::IsWindowVisible(dialog->Handle()));
+  EXPECT_EQ(content.shows, 1);  // hiding with the page is no new showing
+
+  dialog->Update(nullptr, MessageDialog::kEventOk);
+  page.ShowWindow(false);
+  page.ShowWindow(true);
+  EXPECT_FALSE(win::IsWindowVisible(dialog->Handle()));
+  EXPECT_TRUE(win::IsWindowEnabled(page.Handle()));
+}
+
 // A close message to a dialog never shown with Show ends it with cancel, as the dialog manager does.
 TEST_F(MessageDialogTest, ACloseMessageToAnUnownedDialogEndsItWithCancel) {
   CreateDialog(true);

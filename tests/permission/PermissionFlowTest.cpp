@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "module/Commands.h"
 #include "module/Module.h"
 #include "permission/GuideWindow.h"
@@ -488,32 +490,38 @@ namespace {
 // The guide opened from the settings link closes when the permission dialog hides, whichever way it
 // hides (closed from outside, as the window manager closes it, or ConnectFailed): no guide is left over
 // the page, and nothing is checked.
-TEST_F(PermissionFlowTest, TheGuideClosesWhenThePermissionDialogHides) {
-  enum class Hide { CloseMessage, ConnectFailed };
-  for (const Hide hide : {Hide::CloseMessage, Hide::ConnectFailed}) {
-    const std::u16string phone = hide == Hide::CloseMessage ? u"PHONE-A" : u"PHONE-B";
-    ConnectWindow& window = Connect(phone);
-    Reply(phone, kContactsAndSmsRefused);
-    ClickLink(Permissions(phone).SettingsLink());
-    GuideDialog& guide = Permissions(phone).Guide();
+class GuideWithThePermissionDialogTest : public PermissionFlowTest {
+ protected:
+  void OpenGuideThen(const std::function<void(ConnectWindow&)>& hide) {
+    ConnectWindow& window = Connect(kPhone);
+    Reply(kPhone, kContactsAndSmsRefused);
+    ClickLink(Permissions(kPhone).SettingsLink());
+    GuideDialog& guide = Permissions(kPhone).Guide();
     ASSERT_TRUE(guide.IsShown());
-    if (hide == Hide::CloseMessage) {
-      win::SendMessage(window.Permission().Dialog().Handle(), win::Msg::Close);
-      Pump();
-    } else {
-      host.SwitchConnect(1, [&](CommandRequest& r) {
-        r.statusCode = 0;
-        r.window = window.DeviceKey();
-      });
-      Pump();
-    }
-    EXPECT_FALSE(DialogShown(phone));
+    hide(window);
+    Pump();
+    EXPECT_FALSE(DialogShown(kPhone));
     EXPECT_FALSE(guide.IsShown());
     EXPECT_FALSE(win::IsWindowVisible(guide.Dialog().Handle()));
-    EXPECT_TRUE(win::IsWindowEnabled(Permissions(phone).Handle()));
+    EXPECT_TRUE(win::IsWindowEnabled(Permissions(kPhone).Handle()));
     EXPECT_TRUE(win::IsWindowEnabled(window.Handle()));
     EXPECT_FALSE(static_cast<bool>(guide.Guide().okCallback));
   }
+};
+
+TEST_F(GuideWithThePermissionDialogTest, ClosedFromOutside) {
+  OpenGuideThen([](ConnectWindow& window) {
+    win::SendMessage(window.Permission().Dialog().Handle(), win::Msg::Close);
+  });
+}
+
+TEST_F(GuideWithThePermissionDialogTest, ConnectFailed) {
+  OpenGuideThen([this](ConnectWindow& window) {
+    host.SwitchConnect(1, [&](CommandRequest& r) {
+      r.statusCode = 0;
+      r.window = window.DeviceKey();
+    });
+  });
 }
 
 }  // namespace
