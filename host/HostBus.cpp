@@ -8,6 +8,7 @@
 
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
+#include "basic/ZEVUtilityImage.h"
 #include "module/Commands.h"
 #include "module/HostString.h"
 #include "win/RunLoop.h"
@@ -113,7 +114,7 @@ std::vector<std::string> HostBus::LoadHostImages() {
   std::vector<std::string> missing;
   for (const char* path : kHostImages) {
     const std::optional<std::string> file = ZEVUtilityApp::ThemeFilePath(path);
-    std::unique_ptr<gfx::Bitmap> bitmap = file ? gfx::Bitmap::FromFile(*file) : nullptr;
+    std::unique_ptr<gfx::Bitmap> bitmap = file ? ZEVUtilityImage::FromThemeFile(*file) : nullptr;
     if (bitmap == nullptr) {
       missing.emplace_back(path);
       continue;

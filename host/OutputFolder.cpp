@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
+
+#include "basic/InputFile.h"
 
 namespace tarvel::host {
 
@@ -15,8 +16,6 @@ namespace {
 
 // The first line of every manifest: a file that merely has the manifest's name lists nothing.
 constexpr const char* kManifestHeader = "tarvel-host output files, one name a line";
-// A run lists a transcript, a contact sheet and its screenshots: a far longer manifest is not ours.
-constexpr std::uintmax_t kManifestLimit = 1 << 20;
 // How many of a foreign folder's entries a refusal names.
 constexpr std::size_t kNamesShown = 5;
 
@@ -33,9 +32,10 @@ bool IsRegularFile(const fs::path& file) {
 
 // The names a manifest lists, or nothing when the file is not a manifest of the host.
 std::optional<std::vector<std::string>> ReadManifest(const fs::path& file) {
-  std::error_code ec;
-  if (!IsRegularFile(file) || fs::file_size(file, ec) > kManifestLimit || ec) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
+  if (!IsRegularFile(file)) return std::nullopt;  // a link is not the host's
+  const InputFile read = ReadInputFile(file.string(), InputKind::OutputManifest);
+  if (!read.Read()) return std::nullopt;
+  std::istringstream in(read.bytes);
   std::string line;
   if (!std::getline(in, line) || line != kManifestHeader) return std::nullopt;
   std::vector<std::string> names;

@@ -4,12 +4,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
-#include <sstream>
 
+#include "basic/InputFile.h"
 #include "basic/JsonParse.h"
 #include "gfx/Utf.h"
 
@@ -376,11 +375,10 @@ std::variant<Scenario, std::string> ParseScenario(const std::string& file, const
 }
 
 std::variant<Scenario, std::string> LoadScenario(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot read the scenario file";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScenario(path, text.str());
+  const InputFile file = ReadInputFile(path, InputKind::Scenario);
+  if (file.status == InputFile::Status::Missing) return path + ": cannot read the scenario file";
+  if (!file.Read()) return file.problem;
+  return ParseScenario(path, file.bytes);
 }
 
 }  // namespace tarvel::host

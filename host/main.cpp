@@ -61,6 +61,9 @@ std::optional<std::string> UseAssets(const HostOptions& options, const AssetPath
   }
   Translations::SetCatalogueFolder(fs::absolute(locale).string());
   Translations::SetLanguage(options.lang);
+  // A catalogue that cannot be used would play the run in English: refused like a missing one.
+  if (const std::string problem = Translations::CatalogueProblem(); !problem.empty())
+    return "the catalogue for the language \"" + options.lang + "\" is unusable: " + problem;
   return std::nullopt;
 }
 

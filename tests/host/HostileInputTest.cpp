@@ -4,6 +4,9 @@
 
 #include <rapidjson/document.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <sstream>
 
 #include "HostProcess.h"
@@ -139,6 +142,61 @@ TEST(HostileInput, CorruptThemeImagesAreLeftOutWithOneLineEach) {
     EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << image << " is reported more than once";
   }
   EXPECT_EQ(r.err.find("libpng"), std::string::npos) << r.err;
+}
+
+// A settings file, catalogue or scenario that is a link to /dev/zero, a FIFO or a sparse giant stops the
+// host at once with the file and the limit; such a theme image is left out with one line.
+TEST(HostileInput, FilesThatAreNotRegularOrTooLargeAreRefusedAtOnce) {
+  const auto zero = [](const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+  };
+  const auto fifo = [](const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  };
+  const auto sparse = [](const fs::path& file) { fs::resize_file(file, std::uintmax_t{2} << 30); };
+  const struct {
+    const char* what;
+    const char* file;  // inside the copied assets
+    std::function<void(const fs::path&)> spoil;
+    int exitCode;
+    const char* message;  // after the file's path
+  } cases[] = {
+      {"url.json linked to /dev/zero", "settings/url.json", zero, 1,
+       ": a character device, not a regular file"},
+      {"url.json as a FIFO", "settings/url.json", fifo, 1, ": a FIFO, not a regular file"},
+      {"UsbDebug.json of 2 GB", "settings/UsbDebug.json", sparse, 1,
+       ": 2147483648 bytes, more than the 4 MiB a settings store may have"},
+      {"the catalogue linked to /dev/zero", "locale/en/LC_MESSAGES/Tarvel.mo", zero, 1,
+       ": a character device, not a regular file"},
+      {"the catalogue of 2 GB", "locale/en/LC_MESSAGES/Tarvel.mo", sparse, 1,
+       ": 2147483648 bytes, more than the 16 MiB a catalogue may have"},
+      {"the scenario as a FIFO", "s.json", fifo, 1, ": a FIFO, not a regular file"},
+      {"the scenario of 2 GB", "s.json", sparse, 1,
+       ": 2147483648 bytes, more than the 4 MiB a scenario may have"},
+      {"a theme picture linked to /dev/zero", "theme/connect/phone.png", zero, 0,
+       " cannot be read: a character device, not a regular file"},
+      {"a host image of 2 GB", "theme/common/close-normal.png", sparse, 0,
+       " cannot be read: 2147483648 bytes, more than the 16 MiB a theme image may have"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path work = TempFolder("hostile-files");
+    fs::copy(SourceDir() / "assets/settings", work / "settings", fs::copy_options::recursive);
+    fs::copy(BuildDir() / "assets/locale", work / "locale", fs::copy_options::recursive);
+    fs::copy(BuildDir() / "assets/theme", work / "theme", fs::copy_options::recursive);
+    fs::copy(SourceDir() / "assets/scenarios/usb.json", work / "s.json");
+    c.spoil(work / c.file);
+    const ProcessResult r = RunHost(
+        {"--scenario", (work / "s.json").string(), "--settings", (work / "settings").string(), "--locale",
+         (work / "locale").string(), "--theme", (work / "theme").string(), "--out", (work / "out").string()},
+        work);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find((work / c.file).string() + c.message), std::string::npos) << r.err;
+    ExpectNoSanitizerReport(r);
+    EXPECT_EQ(fs::exists(work / "out"), c.exitCode == 0);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "basic/ZEVUserDefaults.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "basic/InputFile.h"
 #include "basic/JsonParse.h"
 
 namespace {
@@ -48,11 +47,10 @@ std::optional<std::uint32_t> ParseHexColour(const char* text) {
 
 ZEVUserDefaults::ZEVUserDefaults(std::string name, const std::string& path) : name_(std::move(name)) {
   document_.SetObject();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (!Load(content.str(), path)) {
+  const InputFile file = ReadInputFile(path, InputKind::SettingsStore);
+  if (file.status == InputFile::Status::Missing) return;
+  if (!file.Read()) loadError_ = file.problem;
+  if (!file.Read() || !Load(file.bytes, path)) {
     std::fprintf(stderr, "settings store \"%s\" keeps its defaults: %s\n", name_.c_str(), loadError_.c_str());
   }
 }

@@ -1,8 +1,10 @@
 #include "basic/ZEVUtilityImage.h"
 
+#include <cstdio>
 #include <string>
 
 #include "basic/Helper.h"
+#include "basic/InputFile.h"
 #include "basic/ZEVUtilityApp.h"
 
 std::unique_ptr<gfx::Bitmap> ZEVUtilityImage::GetBitmap(const char16_t* path, int /*dpiX*/, int /*dpiY*/) {
@@ -14,7 +16,17 @@ std::unique_ptr<gfx::Bitmap> ZEVUtilityImage::GetBitmap(const char16_t* path, in
     if (!resolved) return nullptr;
     file = *resolved;
   }
-  return gfx::Bitmap::FromFile(file);
+  return FromThemeFile(file);
+}
+
+std::unique_ptr<gfx::Bitmap> ZEVUtilityImage::FromThemeFile(const std::string& utf8Path) {
+  const InputFile file = ReadInputFile(utf8Path, InputKind::ThemeImage);
+  if (file.status == InputFile::Status::Missing) return nullptr;
+  if (!file.Read()) {
+    std::fprintf(stderr, "image %s cannot be read: %s\n", utf8Path.c_str(), file.reason.c_str());
+    return nullptr;
+  }
+  return gfx::Bitmap::FromFileBytes(file.bytes, utf8Path);
 }
 
 std::unique_ptr<gfx::Bitmap> ZEVMemImage::mi_from_memory(const void* bytes, std::size_t length) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "gfx/Bitmap.h"
 
@@ -12,6 +13,9 @@ class ZEVUtilityImage {
   // leave the folder is refused. The resolution arguments are accepted as the host passes them (96, 96);
   // images are used at their pixel size.
   static std::unique_ptr<gfx::Bitmap> GetBitmap(const char16_t* path, int dpiX = 96, int dpiY = 96);
+  // The image of a theme file at that path, read within a theme image's size (basic/InputFile.h): null
+  // when it is missing; when it is refused or cannot be decoded, also one line on standard error.
+  static std::unique_ptr<gfx::Bitmap> FromThemeFile(const std::string& utf8Path);
 };
 
 class ZEVMemImage {

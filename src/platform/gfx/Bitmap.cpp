@@ -40,6 +40,10 @@ std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
   if (!in) return nullptr;
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return nullptr;
+  return FromFileBytes(std::string_view(bytes.data(), bytes.size()), utf8Path);
+}
+
+std::unique_ptr<Bitmap> Bitmap::FromFileBytes(std::string_view bytes, const std::string& utf8Path) {
   std::unique_ptr<Bitmap> bitmap = FromMemory(bytes.data(), bytes.size());
   // One line per file that is there but cannot be shown; the decoders themselves print nothing.
   if (!bitmap) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/PixelBudget.h"
@@ -30,8 +31,13 @@ class Bitmap {
   // Decodes a PNG (any colour type and bit depth) or a GIF (every frame composed as browsers show it,
   // with its delay; delays under 20 ms play as 100 ms, as in browsers).
   // Null when the file is missing, unreadable, of another format or corrupt.
+  // FromFile reads the whole file: for the program's own files (files from outside are read through
+  // ReadInputFile, basic/InputFile.h, and decoded with FromFileBytes).
   static std::unique_ptr<Bitmap> FromFile(const std::string& utf8Path);
   static std::unique_ptr<Bitmap> FromMemory(const void* data, std::size_t size);
+  // The bytes of the file at `utf8Path`, already read; one line on standard error when they cannot be
+  // decoded, as FromFile writes.
+  static std::unique_ptr<Bitmap> FromFileBytes(std::string_view bytes, const std::string& utf8Path);
 
   int Width() const { return size_.width; }
   int Height() const { return size_.height; }

@@ -1,10 +1,9 @@
 #include "i18n/MoCatalogue.h"
 
-#include "gfx/Utf.h"
-
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+
+#include "basic/InputFile.h"
+#include "gfx/Utf.h"
 
 namespace {
 
@@ -39,11 +38,15 @@ class Reader {
 
 }  // namespace
 
-std::optional<MoCatalogue> MoCatalogue::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return Parse(bytes);
+std::optional<MoCatalogue> MoCatalogue::Load(const std::string& path, std::string* problem) {
+  const InputFile file = ReadInputFile(path, InputKind::Catalogue);
+  std::optional<MoCatalogue> catalogue;
+  if (file.Read()) catalogue = Parse(file.bytes);
+  if (problem != nullptr) {
+    *problem =
+        file.Read() ? (catalogue ? "" : path + ": not a compiled catalogue, or corrupt") : file.problem;
+  }
+  return catalogue;
 }
 
 std::optional<MoCatalogue> MoCatalogue::Parse(std::string_view bytes) {

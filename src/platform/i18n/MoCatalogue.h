@@ -9,8 +9,9 @@
 // kept; the header entry (empty source text) and empty translations are left out.
 class MoCatalogue {
  public:
-  // Nothing when the file is missing, truncated or not a .mo file.
-  static std::optional<MoCatalogue> Load(const std::string& path);
+  // Nothing when the file is missing, refused (basic/InputFile.h), truncated or not a .mo file;
+  // `problem` then says why ("<file>: <reason>"), and is emptied otherwise.
+  static std::optional<MoCatalogue> Load(const std::string& path, std::string* problem = nullptr);
   static std::optional<MoCatalogue> Parse(std::string_view bytes);
 
   // The translation (UTF-16) of a source text, or null.

@@ -1,5 +1,7 @@
 #include "i18n/Translations.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -18,6 +20,8 @@ struct State {
   std::string language = "en";
   // Catalogues of the current folder and language by domain (nothing: missing or unreadable).
   std::map<std::string, std::optional<MoCatalogue>> catalogues;
+  // Why a domain's catalogue is not there (empty when it was read).
+  std::map<std::string, std::string> problems;
   // Catalogues of earlier settings stay alive: texts handed out from them remain valid.
   std::list<std::map<std::string, std::optional<MoCatalogue>>> retired;
   // Untranslated texts, converted once.
@@ -26,14 +30,22 @@ struct State {
   void Retire() {
     retired.push_back(std::move(catalogues));
     catalogues.clear();
+    problems.clear();
   }
 
   const MoCatalogue* CatalogueOf(const std::string& domain) {
     auto it = catalogues.find(domain);
     if (it == catalogues.end()) {
       std::optional<MoCatalogue> loaded;
-      if (!folder.empty() && !language.empty()) {
-        loaded = MoCatalogue::Load(folder + "/" + language + "/LC_MESSAGES/" + domain + ".mo");
+      std::string& problem = problems[domain];
+      if (folder.empty() || language.empty()) {
+        problem = "no catalogue folder or language is set";
+      } else {
+        const std::string file = folder + "/" + language + "/LC_MESSAGES/" + domain + ".mo";
+        loaded = MoCatalogue::Load(file, &problem);
+        // One line for a catalogue that is there but cannot be used: its texts stay in English.
+        if (!loaded && std::filesystem::symlink_status(file).type() != std::filesystem::file_type::not_found)
+          std::fprintf(stderr, "catalogue %s is unusable, texts stay in English\n", problem.c_str());
       }
       it = catalogues.emplace(domain, std::move(loaded)).first;
     }
@@ -63,6 +75,13 @@ void Translations::SetLanguage(const std::string& language) {
                      language != "." && language != "..";
   state.language = plain ? language : std::string();
   state.Retire();
+}
+
+std::string Translations::CatalogueProblem(const char* domain) {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  state.CatalogueOf(domain);
+  return state.problems[domain];
 }
 
 std::string Translations::Language() {

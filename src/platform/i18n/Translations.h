@@ -10,6 +10,9 @@ class Translations {
   static void SetCatalogueFolder(const std::string& utf8Folder);
   static void SetLanguage(const std::string& language);
   static std::string Language();
+  // Why the current catalogue of `domain` cannot be used ("<file>: <reason>"), or empty when it can;
+  // reads it if it was not read yet. Texts of a domain without a usable catalogue stay in English.
+  static std::string CatalogueProblem(const char* domain = "Tarvel");
 };
 
 // The translation of an English source text or a text key in `domain`, or the text itself (as wide
