@@ -60,8 +60,6 @@ struct RunLoop::State {
   std::uint64_t sequence = 0;
   std::uint64_t nextCallbackKey = 1;
 
-  std::vector<std::pair<int, std::function<bool()>>> sources;
-  int nextSourceId = 1;
   std::map<int, std::function<void()>> descriptors;
 
   int depth = 0;                       // nesting of Run / RunUntil
@@ -127,19 +125,6 @@ void RunLoop::WakeUp() {
   if (state_->wakeFd >= 0) {
     [[maybe_unused]] ssize_t n = write(state_->wakeFd, &one, sizeof one);
   }
-}
-
-int RunLoop::AddTaskSource(std::function<bool()> drain) {
-  if (!detail::OnWindowThread("RunLoop::AddTaskSource")) return 0;
-  const int id = state_->nextSourceId++;
-  state_->sources.emplace_back(id, std::move(drain));
-  return id;
-}
-
-void RunLoop::RemoveTaskSource(int id) {
-  auto& sources = state_->sources;
-  sources.erase(std::remove_if(sources.begin(), sources.end(), [id](const auto& s) { return s.first == id; }),
-                sources.end());
 }
 
 int RunLoop::NestingDepth() const { return state_->depth; }
@@ -252,7 +237,8 @@ bool RunLoop::ServePosted() {
   return ran;
 }
 
-// One turn of the loop: posted work, task sources and back-end events; when none of them ran, the paint
+// One turn of the loop: posted work (the one queue: there is no second one that could overtake it) and
+// back-end events; when none of them ran, the paint
 // pass and the composition; when there was nothing to paint, one due timer; when that found nothing
 // either, virtual time moves on toward a running AdvanceBy's target (so that a modal loop opened during
 // the advance keeps time going), and then, in blocking loops only, one idle task. Returns true when it
@@ -261,11 +247,6 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   RunLoop& loop = *this;
   State& state = *state_;
   bool ran = ServePosted();
-  // A copy: a source may remove itself (or another) while it runs.
-  const auto sources = state.sources;
-  for (const auto& [id, drain] : sources) {
-    if (drain()) ran = true;
-  }
   if (!state.descriptors.empty()) {
     std::vector<std::function<void()>> ready;
     for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);

@@ -66,12 +66,6 @@ class RunLoop {
   // Thread-safe: wakes a waiting loop (after a change the loop should look at: a repaint, a timer).
   void WakeUp();
 
-  // Another queue that the loop drains every turn (the main dispatch queue): `drain` runs the queued
-  // work and returns true when it ran something; the source wakes the loop with WakeUp. Returns an id
-  // for RemoveTaskSource.
-  int AddTaskSource(std::function<bool()> drain);
-  void RemoveTaskSource(int id);
-
   // How many blocking loops (Run, RunUntil) are running.
   int NestingDepth() const;
 

@@ -252,34 +252,31 @@ TEST(Modal, ModelessDialogsHideOnEndDialogAndKeepTheResult) {
   EXPECT_EQ(dialog.DialogResult(), 2);
 }
 
-TEST(Modal, TaskSourcesFedByAnotherThreadAreDrainedInsideModalLoops) {
+// Work another thread feeds in goes through the one posted queue (there is no second queue that a
+// modal loop might skip or serve out of order): a modal loop runs it in the order it was posted.
+TEST(Modal, WorkPostedByAnotherThreadRunsInsideModalLoopsInItsOrder) {
   UseVirtualTime();
   auto& loop = win::RunLoop::Get();
-  std::vector<int> queue;  // stands for the main dispatch queue
-  std::mutex mutex;
-  int ran = 0;
-  const int source = loop.AddTaskSource([&] {
-    std::vector<int> work;
-    {
-      std::lock_guard lock(mutex);
-      work.swap(queue);
-    }
-    ran += static_cast<int>(work.size());
-    return !work.empty();
-  });
+  std::vector<int> ran;
+  TestWindow target;
+  target.onMessage = [&](TestWindow&, const win::Message& m, win::Result& r) {
+    if (m.id != Msg::User) return false;
+    ran.push_back(static_cast<int>(m.wParam));
+    return win::Handled(r, 0);
+  };
+  const win::WindowHandle handle = CreateTopLevel(target, R(0, 0, 10, 10));
   TestDialog dialog;
   loop.PostIdleTask([&] {
     std::thread producer([&] {
-      std::lock_guard lock(mutex);
-      queue = {1, 2, 3};
+      loop.PostTask([&] { ran.push_back(1); });
+      win::PostMessage(handle, Msg::User, 2);
+      loop.PostTask([&] { ran.push_back(3); });
     });
     producer.join();
-    loop.WakeUp();
     loop.PostIdleTask([&] { dialog.EndDialog(0); });
   });
   dialog.RunModal(nullptr);
-  loop.RemoveTaskSource(source);
-  EXPECT_EQ(ran, 3);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
