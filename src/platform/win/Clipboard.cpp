@@ -61,7 +61,10 @@ bool OpenClipboard(WindowHandle owner) {
   return Succeed();
 }
 
+// Each call but GetClipboardText and GetLastError is the window thread's: the back end's desktop (Xlib)
+// is, and so is the open state.
 bool CloseClipboard() {
+  if (!detail::OnWindowThread("CloseClipboard")) return Fail(ClipboardError::AccessDenied);
   Store& store = TheStore();
   if (!store.open) return Fail(ClipboardError::NotOpen);
   store.open = false;
@@ -70,6 +73,7 @@ bool CloseClipboard() {
 }
 
 bool EmptyClipboard() {
+  if (!detail::OnWindowThread("EmptyClipboard")) return Fail(ClipboardError::AccessDenied);
   Store& store = TheStore();
   if (!store.open) return Fail(ClipboardError::NotOpen);
   if (auto error = Take(store.failEmpty)) return Fail(*error);
@@ -77,6 +81,7 @@ bool EmptyClipboard() {
 }
 
 bool SetClipboardText(std::u16string_view text) {
+  if (!detail::OnWindowThread("SetClipboardText")) return Fail(ClipboardError::AccessDenied);
   Store& store = TheStore();
   if (!store.open) return Fail(ClipboardError::NotOpen);
   if (auto error = Take(store.failSetText)) return Fail(*error);
@@ -91,6 +96,7 @@ std::u16string GetClipboardText() {
 std::uint32_t GetLastError() { return t_lastError; }
 
 void FailNextClipboardCall(ClipboardStep step, std::uint32_t error) {
+  if (!detail::OnWindowThread("FailNextClipboardCall")) return;
   Store& store = TheStore();
   switch (step) {
     case ClipboardStep::Open: store.failOpen = error; break;

@@ -17,7 +17,7 @@ Dialog::~Dialog() {
 }
 
 int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
-  if (IsWindow()) return -1;
+  if (!detail::OnWindowThread("Dialog::RunModal") || IsWindow()) return -1;
   // Everything the loop and the code after it use lives here, not in the object.
   const std::shared_ptr<ModalRun> run = std::make_shared<ModalRun>();
   const WindowHandle focusBefore = GetFocus();
@@ -51,7 +51,7 @@ int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
 }
 
 WindowHandle Dialog::CreateModeless(WindowHandle owner, const Rect& rect) {
-  if (IsWindow()) return nullptr;
+  if (!detail::OnWindowThread("Dialog::CreateModeless") || IsWindow()) return nullptr;
   modal_.reset();
   result_.reset();
   WindowHandle self = Create(owner, rect, {}, kDialogTemplateStyle);

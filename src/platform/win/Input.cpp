@@ -116,6 +116,7 @@ void ReleaseFor(WindowHandle window, bool going) {
 }  // namespace
 
 WindowHandle Screen::WindowFromPoint(gfx::Point p) const {
+  if (!detail::OnWindowThread("Screen::WindowFromPoint")) return nullptr;
   auto& system = WindowSystem::Get();
   const std::vector<WindowHandle>& order = system.ShownCompositionOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -125,6 +126,7 @@ WindowHandle Screen::WindowFromPoint(gfx::Point p) const {
 }
 
 void Screen::MouseMove(gfx::Point p) {
+  if (!detail::OnWindowThread("Screen::MouseMove")) return;
   MouseState& mouse = Mouse();
   mouse.position = p;
   if (IsWindow(mouse.dragging)) {
@@ -145,6 +147,7 @@ void Screen::MouseMove(gfx::Point p) {
 }
 
 void Screen::MouseDown(gfx::Point p, MouseButton button) {
+  if (!detail::OnWindowThread("Screen::MouseDown")) return;
   MouseState& mouse = Mouse();
   if (mouse.position.x != p.x || mouse.position.y != p.y) MouseMove(p);
   mouse.position = p;
@@ -171,6 +174,7 @@ void Screen::MouseDown(gfx::Point p, MouseButton button) {
 }
 
 void Screen::MouseUp(gfx::Point p, MouseButton button) {
+  if (!detail::OnWindowThread("Screen::MouseUp")) return;
   MouseState& mouse = Mouse();
   if (mouse.position.x != p.x || mouse.position.y != p.y) MouseMove(p);
   mouse.position = p;
@@ -190,11 +194,13 @@ void Screen::MouseUp(gfx::Point p, MouseButton button) {
 }
 
 void Screen::MouseLeftScreen() {
+  if (!detail::OnWindowThread("Screen::MouseLeftScreen")) return;
   Mouse().position = Point{-1, -1};
   UpdateUnder(nullptr);
 }
 
 void Screen::Key(const KeyEvent& key) {
+  if (!detail::OnWindowThread("Screen::Key")) return;
   auto& state = *state_;
   // A copy: the hook may replace or remove itself while it runs, which would free the running function.
   if (state.keyHook) {
@@ -213,7 +219,11 @@ void Screen::Key(const KeyEvent& key) {
   }
 }
 
-void Screen::SetKeyHook(std::function<bool(const KeyEvent&)> hook) { state_->keyHook = std::move(hook); }
+// Refused, a hook whose captures are going would stay and be called with the next key.
+void Screen::SetKeyHook(std::function<bool(const KeyEvent&)> hook) {
+  detail::RequireWindowThread("Screen::SetKeyHook");
+  state_->keyHook = std::move(hook);
+}
 
 namespace ScreenInput {
 
@@ -233,6 +243,7 @@ void BeginDrag(WindowHandle topLevel) {
 }  // namespace ScreenInput
 
 WindowHandle SetCapture(WindowHandle window) {
+  if (!detail::OnWindowThread("SetCapture")) return nullptr;
   MouseState& mouse = Mouse();
   WindowHandle previous = mouse.capture;
   if (!IsWindow(window)) return previous;
@@ -244,6 +255,7 @@ WindowHandle SetCapture(WindowHandle window) {
 }
 
 bool ReleaseCapture() {
+  if (!detail::OnWindowThread("ReleaseCapture")) return false;
   MouseState& mouse = Mouse();
   WindowHandle old = mouse.capture;
   mouse.capture = nullptr;
@@ -251,9 +263,13 @@ bool ReleaseCapture() {
   return true;
 }
 
-WindowHandle GetCapture() { return IsWindow(Mouse().capture) ? Mouse().capture : nullptr; }
+WindowHandle GetCapture() {
+  if (!detail::OnWindowThread("GetCapture")) return nullptr;
+  return IsWindow(Mouse().capture) ? Mouse().capture : nullptr;
+}
 
 bool TrackMouseEvent(WindowHandle window, std::uint32_t flags, int hoverTimeMs) {
+  if (!detail::OnWindowThread("TrackMouseEvent")) return false;
   MouseState& mouse = Mouse();
   if (!IsWindow(window)) return false;
   if ((flags & Track::Cancel) != 0) {
@@ -282,15 +298,19 @@ bool TrackMouseEvent(WindowHandle window, std::uint32_t flags, int hoverTimeMs) 
   return true;
 }
 
-Point GetCursorPos() { return Mouse().position; }
+Point GetCursorPos() { return detail::OnWindowThread("GetCursorPos") ? Mouse().position : Point{-1, -1}; }
 
+// The back end shows it (Xlib is the window thread's).
 void SetCursor(Cursor cursor) {
+  if (!detail::OnWindowThread("SetCursor")) return;
   auto& state = ScreenInput::State();
   if (state.cursor == cursor) return;
   state.cursor = cursor;
   state.backend->CursorChanged(cursor);
 }
-Cursor GetCursor() { return ScreenInput::State().cursor; }
+Cursor GetCursor() {
+  return detail::OnWindowThread("GetCursor") ? ScreenInput::State().cursor : Cursor::Arrow;
+}
 
 // As Win32: the window losing the focus hears KillFocus, then the one taking it SetFocus.
 WindowHandle SetFocus(WindowHandle window) {
@@ -307,6 +327,7 @@ WindowHandle SetFocus(WindowHandle window) {
 }
 
 WindowHandle GetFocus() {
+  if (!detail::OnWindowThread("GetFocus")) return nullptr;
   return IsWindow(ScreenInput::State().focus) ? ScreenInput::State().focus : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -52,8 +53,9 @@ struct RunLoop::State {
   std::deque<std::function<void()>> idle;
   int wakeFd = -1;
 
-  bool virtualClock = false;
-  Millis virtualNow = 0;
+  // Atomic so that Now may be read from any thread (a host stamps what it hears with it).
+  std::atomic<bool> virtualClock{false};
+  std::atomic<Millis> virtualNow{0};
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
   std::vector<Timer> timers;
@@ -64,8 +66,8 @@ struct RunLoop::State {
 
   int depth = 0;                       // nesting of Run / RunUntil
   std::vector<Millis> advanceTargets;  // virtual clock: the times that running AdvanceBy calls move to
-  bool quit = false;
-  int quitCode = 0;
+  std::atomic<bool> quit{false};       // Quit may come from any thread
+  std::atomic<int> quitCode{0};
 };
 
 RunLoop& RunLoop::Get() {
@@ -82,11 +84,14 @@ RunLoop::~RunLoop() {
 }
 
 void RunLoop::UseVirtualClock() {
+  if (!detail::OnWindowThread("RunLoop::UseVirtualClock")) return;
   state_->virtualClock = true;
   state_->virtualNow = 0;
 }
 
-void RunLoop::UseRealClock() { state_->virtualClock = false; }
+void RunLoop::UseRealClock() {
+  if (detail::OnWindowThread("RunLoop::UseRealClock")) state_->virtualClock = false;
+}
 bool RunLoop::IsVirtual() const { return state_->virtualClock; }
 
 Millis RunLoop::Now() const {
@@ -127,7 +132,9 @@ void RunLoop::WakeUp() {
   }
 }
 
-int RunLoop::NestingDepth() const { return state_->depth; }
+int RunLoop::NestingDepth() const {
+  return detail::OnWindowThread("RunLoop::NestingDepth") ? state_->depth : 0;
+}
 
 bool RunLoop::HasIdleTasks() const {
   std::lock_guard lock(state_->mutex);
@@ -135,9 +142,14 @@ bool RunLoop::HasIdleTasks() const {
 }
 
 void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
-  state_->descriptors[fd] = std::move(ready);
+  if (detail::OnWindowThread("RunLoop::WatchDescriptor")) state_->descriptors[fd] = std::move(ready);
 }
-void RunLoop::UnwatchDescriptor(int fd) { state_->descriptors.erase(fd); }
+
+// Refused, the loop would go on calling a callback whose owner is going.
+void RunLoop::UnwatchDescriptor(int fd) {
+  detail::RequireWindowThread("RunLoop::UnwatchDescriptor");
+  state_->descriptors.erase(fd);
+}
 
 void RunLoop::SetWindowTimer(WindowHandle window, int id, int elapseMs) {
   KillWindowTimer(window, id);
@@ -180,7 +192,9 @@ std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
   return key;
 }
 
+// Refused, the callback would still run, after its owner went.
 void RunLoop::CancelCallback(std::uint64_t id) {
+  detail::RequireWindowThread("RunLoop::CancelCallback");
   auto& timers = state_->timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.key == id; }),
                timers.end());
@@ -286,7 +300,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
     Millis next = state.advanceTargets.back();
     auto firstDue = FirstDue(state.timers);
     if (firstDue != state.timers.end() && firstDue->due < next)
-      next = std::max(state.virtualNow, firstDue->due);
+      next = std::max(state.virtualNow.load(), firstDue->due);
     state.virtualNow = next;
     return true;
   }
@@ -359,9 +373,10 @@ int RunLoop::Run() {
   return state_->quitCode;
 }
 
+// Any thread: the code is stored before the flag that makes a loop read it.
 void RunLoop::Quit(int code) {
-  state_->quit = true;
   state_->quitCode = code;
+  state_->quit = true;
   WakeUp();
 }
 
@@ -392,7 +407,7 @@ void RunLoop::AdvanceBy(Millis ms) {
   state.advanceTargets.push_back(state.virtualNow + std::max<Millis>(0, ms));
   while (!state.quit && Turn(false)) {
   }
-  state.virtualNow = std::max(state.virtualNow, state.advanceTargets.back());
+  state.virtualNow = std::max(state.virtualNow.load(), state.advanceTargets.back());
   state.advanceTargets.pop_back();
 }
 

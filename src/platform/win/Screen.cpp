@@ -7,6 +7,7 @@
 
 #include "gfx/CairoNative.h"
 #include "win/detail/ScreenInput.h"
+#include "win/detail/ThreadAffinity.h"
 #include "win/detail/WindowSystem.h"
 
 namespace win {
@@ -173,11 +174,13 @@ void Screen::MarkAll() {
 }
 
 void Screen::Redraw() {
+  if (!detail::OnWindowThread("Screen::Redraw")) return;
   MarkAll();
   RunLoop::Get().WakeUp();
 }
 
 void Screen::SetSize(gfx::Size size) {
+  if (!detail::OnWindowThread("Screen::SetSize")) return;
   size.width = std::max(1, size.width);
   size.height = std::max(1, size.height);
   state_->size = size;
@@ -186,23 +189,30 @@ void Screen::SetSize(gfx::Size size) {
   MarkAll();
 }
 
-gfx::Size Screen::GetSize() const { return state_->size; }
+gfx::Size Screen::GetSize() const {
+  return detail::OnWindowThread("Screen::GetSize") ? state_->size : gfx::Size{};
+}
 
 void Screen::SetDesktopColour(gfx::Colour colour) {
+  if (!detail::OnWindowThread("Screen::SetDesktopColour")) return;
   state_->desktop = colour;
   MarkAll();
 }
 
 void Screen::SetBackend(std::unique_ptr<Backend> backend) {
+  if (!detail::OnWindowThread("Screen::SetBackend")) return;
   state_->backend = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
   state_->backend->ScreenResized(state_->size);
   MarkAll();
   Compose();
 }
 
-Backend* Screen::GetBackend() const { return state_->backend.get(); }
+Backend* Screen::GetBackend() const {
+  return detail::OnWindowThread("Screen::GetBackend") ? state_->backend.get() : nullptr;
+}
 
 void Screen::Compose() {
+  if (!detail::OnWindowThread("Screen::Compose")) return;
   if (state_->dirty.empty()) return;
   std::vector<Rect> dirty;
   dirty.swap(state_->dirty);
@@ -215,13 +225,16 @@ void Screen::Compose() {
   state_->backend->Present(*state_->surface, changed);
 }
 
+// Refused, it answers the surface as last composed, unchanged.
 const gfx::Surface& Screen::Surface() {
+  if (!detail::OnWindowThread("Screen::Surface")) return *state_->surface;
   WindowSystem::Get().PaintPass();
   Compose();
   return *state_->surface;
 }
 
 std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
+  if (!detail::OnWindowThread("Screen::CaptureWindow")) return nullptr;
   auto& system = WindowSystem::Get();
   if (system.Find(window) == nullptr) return nullptr;
   system.PaintPass();
@@ -232,7 +245,9 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
   return shot;
 }
 
-bool Screen::WriteScreenshot(const std::string& pngPath) { return Surface().WritePng(pngPath); }
+bool Screen::WriteScreenshot(const std::string& pngPath) {
+  return detail::OnWindowThread("Screen::WriteScreenshot") && Surface().WritePng(pngPath);
+}
 
 bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPath) {
   auto shot = CaptureWindow(window);
@@ -240,6 +255,7 @@ bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPa
 }
 
 std::uint32_t Screen::PixelAt(gfx::Point p) {
+  if (!detail::OnWindowThread("Screen::PixelAt")) return 0;
   const gfx::Surface& surface = Surface();
   if (p.x < 0 || p.y < 0 || p.x >= state_->size.width || p.y >= state_->size.height) return 0;
   return surface.PixelAt(p.x, p.y);

@@ -320,7 +320,10 @@ int GetDlgCtrlID(WindowHandle window) {
   return data != nullptr ? data->id : 0;
 }
 
-std::vector<WindowHandle> GetTopLevelWindows() { return WindowSystem::Get().CompositionOrder(); }
+std::vector<WindowHandle> GetTopLevelWindows() {
+  if (!detail::OnWindowThread("GetTopLevelWindows")) return {};
+  return WindowSystem::Get().CompositionOrder();
+}
 
 std::vector<WindowHandle> GetChildWindows(WindowHandle parent) {
   WindowData* data = WindowSystem::Get().Find(parent);
