@@ -8,6 +8,7 @@
 #include "module/DeviceEvent.h"
 #include "module/HostString.h"
 #include "module/Module.h"
+#include "module/ModuleTasks.h"
 #include "module/PanelSeam.h"
 
 namespace tarvel {
@@ -17,38 +18,38 @@ std::int32_t Low32(std::int64_t value) { return static_cast<std::int32_t>(value)
 
 constexpr float kLargestDpiScale = 10.0f;
 
-void WifiConnectedCommand(CommandRequest& /*request*/) {
-  PanelHandleDeviceEvent(*g_devicePanel, WifiConnected, nullptr);
+void WifiConnectedCommand(DevicePanel* panel, CommandRequest& /*request*/) {
+  PanelHandleDeviceEvent(*panel, WifiConnected, nullptr);
 }
 
-void PressWifiButtonCommand(CommandRequest& request) {
-  PanelHandleDeviceEvent(*g_devicePanel, WifiCode, request.data);  // the panel releases the record
+void PressWifiButtonCommand(DevicePanel* panel, CommandRequest& request) {
+  PanelHandleDeviceEvent(*panel, WifiCode, request.data);  // the panel releases the record
 }
 
 // Each command carries only the event codes whose data it holds (device information: rename and bind;
 // a status record: the two status codes). Another code would make the panel read that data as something
 // else (a status record as a Wi-Fi code it then frees), so it is dropped.
-void UpdateDeviceInfoCommand(CommandRequest& request) {
+void UpdateDeviceInfoCommand(DevicePanel* panel, CommandRequest& request) {
   const std::int32_t code = Low32(request.integer);
   if (code != Rename && code != Bind) return;
   DeviceInfoPair pair{request.window, static_cast<const DeviceInfo*>(request.data)};
-  PanelHandleDeviceEvent(*g_devicePanel, code, &pair);
+  PanelHandleDeviceEvent(*panel, code, &pair);
 }
 
-void SwitchConnectCommand(CommandRequest& request) {
+void SwitchConnectCommand(DevicePanel* panel, CommandRequest& request) {
   const std::int32_t code = Low32(request.integer);
   if (code != Status && code != StatusUpdate) {
     ReleaseStatusTexts(request);
     return;
   }
-  PanelHandleDeviceEvent(*g_devicePanel, code, &request);
+  PanelHandleDeviceEvent(*panel, code, &request);
 }
 
-void ChangeSizeCommand(CommandRequest& request) {
+void ChangeSizeCommand(DevicePanel* panel, CommandRequest& request) {
   if (request.pointer == nullptr) return;
   HostSize size;
   std::memcpy(&size, request.pointer, sizeof size);
-  PanelResize(*g_devicePanel, size);
+  PanelResize(*panel, size);
 }
 
 void ReadDpiScale() {
@@ -62,10 +63,10 @@ void ReadDpiScale() {
   delete scale;  // the host allocated it with new
 }
 
-void ShowWindowCommand(CommandRequest& request) {
+void ShowWindowCommand(DevicePanel* shown, CommandRequest& request) {
   const std::int32_t showCommand = Low32(request.integer);
-  if (g_devicePanel != nullptr) {
-    ShowPanel(*g_devicePanel, showCommand);
+  if (shown != nullptr) {
+    ShowPanel(*shown, showCommand);
     return;
   }
   ReadDpiScale();
@@ -85,21 +86,24 @@ void ShowWindowCommand(CommandRequest& request) {
   request.window = window;
 }
 
-void ConnectViaWifiCommand(CommandRequest& /*request*/) { PanelShowWifiDialog(*g_devicePanel); }
+void ConnectViaWifiCommand(DevicePanel* panel, CommandRequest& /*request*/) { PanelShowWifiDialog(*panel); }
 
-void PermissionReplyCommand(CommandRequest& request) { PanelOnPermissionReply(*g_devicePanel, request); }
-
-void CheckTypePermissionCommand(CommandRequest& request) {
-  PanelCheckTypePermissionForLoad(*g_devicePanel, request);
+void PermissionReplyCommand(DevicePanel* panel, CommandRequest& request) {
+  PanelOnPermissionReply(*panel, request);
 }
 
-void PermissionStatusCommand(CommandRequest& request) {
-  PanelOnPermissionStatusReply(*g_devicePanel, request);
+void CheckTypePermissionCommand(DevicePanel* panel, CommandRequest& request) {
+  PanelCheckTypePermissionForLoad(*panel, request);
+}
+
+void PermissionStatusCommand(DevicePanel* panel, CommandRequest& request) {
+  PanelOnPermissionStatusReply(*panel, request);
 }
 
 struct Route {
   const char* name;
-  void (*handle)(CommandRequest&);
+  // The panel as loaded once for the call (null before the first show: only the show is routed then).
+  void (*handle)(DevicePanel* panel, CommandRequest&);
 };
 
 constexpr std::array<Route, 10> kRoutes = {{
@@ -130,13 +134,17 @@ void Drop(const Route& route, CommandRequest& request) {
 
 extern "C" void OnHostCommand(CommandRequest* request) {
   if (request == nullptr || request->name == nullptr) return;
+  const HostCallScope call;  // counted, so that unloading the module waits for it to return
   try {
     for (const Route& route : kRoutes) {
       if (std::strcmp(route.name, request->name) != 0) continue;
-      if (g_devicePanel == nullptr && route.handle != ShowWindowCommand) {
+      // Loaded once: a reply thread must not see the panel here and then null (or the next panel) in
+      // the handler while the window thread tears it down.
+      DevicePanel* const panel = g_devicePanel.load();
+      if (panel == nullptr && route.handle != ShowWindowCommand) {
         Drop(route, *request);
       } else {
-        route.handle(*request);
+        route.handle(panel, *request);
       }
       return;
     }

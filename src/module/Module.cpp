@@ -8,7 +8,7 @@ namespace tarvel {
 ModuleContext* g_context = nullptr;
 std::int32_t registrationValue = 0;
 ImageTable* imageTable = nullptr;
-DevicePanel* g_devicePanel = nullptr;
+std::atomic<DevicePanel*> g_devicePanel{nullptr};
 float g_dpiScale = 1.0f;
 std::int32_t nextEntryId = 5000;
 

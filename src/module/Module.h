@@ -2,6 +2,7 @@
 
 // The module's global state and its way of talking to the host.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,9 @@ class DevicePanel;
 extern ModuleContext* g_context;
 extern std::int32_t registrationValue;
 extern ImageTable* imageTable;
-extern DevicePanel* g_devicePanel;
+// Published and cleared on the window thread, read by host calls on any thread (the permission replies):
+// an atomic, loaded once per host call.
+extern std::atomic<DevicePanel*> g_devicePanel;
 extern float g_dpiScale;          // 1.0 until the host answers the first show
 extern std::int32_t nextEntryId;  // control id of the next device entry button
 

@@ -6,10 +6,10 @@
 #include "connect/ConnectWindow.h"
 #include "module/Commands.h"
 #include "module/Module.h"
+#include "module/ModuleTasks.h"
 #include "panel/DevicePanel.h"
 #include "permission/AppPermissionWindow.h"
 #include "permission/PermissionDialog.h"
-#include "view/DispatchQueue.h"
 
 namespace tarvel {
 namespace {
@@ -18,9 +18,7 @@ constexpr const char* kCheck = "check";
 constexpr const char* kRequest = "request";
 constexpr PermissionType kGroupOrder[] = {Photo, Contact, CallLog, Sms};
 
-void Post(DispatchQueue::Task task) {
-  DispatchQueue::DispatchAsync(DispatchQueue::DispatchGetMainQueue(), std::move(task));
-}
+void Post(std::function<void()> task) { PostModuleTask(std::move(task)); }
 
 std::u16string DeviceIdOf(const CommandRequest& record) {
   return record.wideText != nullptr ? std::u16string(record.wideText) : std::u16string();
@@ -42,8 +40,9 @@ std::optional<ReplyTask> ReadReply(DevicePanel& panel, const CommandRequest& rec
 // The connection window of a device, looked up when a posted task runs. The panel may have ended
 // since the task was posted (the host's window teardown ends it): then there is none.
 ConnectWindow* ConnectionWindowNow(const DevicePanel* postedFor, const std::u16string& deviceId) {
-  if (g_devicePanel == nullptr || g_devicePanel != postedFor) return nullptr;
-  return g_devicePanel->ConnectionWindowOf(deviceId);
+  DevicePanel* const panel = g_devicePanel.load();
+  if (panel == nullptr || panel != postedFor) return nullptr;
+  return panel->ConnectionWindowOf(deviceId);
 }
 
 void PostReply(ReplyTask task, void (*apply)(const ReplyTask&)) {

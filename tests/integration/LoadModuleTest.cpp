@@ -118,6 +118,15 @@ TEST(LoadModule, UnloadingTheModuleEndsALivePanel) {
   EXPECT_EQ(host.Images().size(), 23u);
   ASSERT_FALSE(win::GetChildWindows(frame.Handle()).empty());
 
+  // A reply of the phone app posts a task of the module that is still queued when the module goes.
+  const std::string reply = R"({"method":"check","result":{"ReadContact":0,"WriteContact":0}})";
+  CommandRequest r = test::FakeHost::NewRequest("LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS");
+  const std::u16string deviceId = u"serial-1";
+  r.wideText = deviceId.c_str();
+  r.data = const_cast<char*>(reply.data());
+  r.replyLength = static_cast<std::int64_t>(reply.size());
+  host.Deliver(r);
+
   ASSERT_EQ(dlclose(library), 0);
   EXPECT_EQ(dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
   EXPECT_FALSE(win::IsWindow(panel));

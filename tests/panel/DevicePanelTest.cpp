@@ -46,7 +46,7 @@ TEST_F(DevicePanelTest, FirstShowCreatesThePanelAndFillsTheImageTable) {
   EXPECT_FALSE(win::IsWindowVisible(panelWindow));
   host.ShowWindow(5, frame.Handle());
   EXPECT_TRUE(win::IsWindowVisible(panelWindow));
-  EXPECT_EQ(g_devicePanel->Handle(), panelWindow);
+  EXPECT_EQ(g_devicePanel.load()->Handle(), panelWindow);
   EXPECT_EQ(host.CountSent(command::kBindingButton), 1u);
 }
 

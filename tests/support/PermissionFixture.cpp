@@ -82,7 +82,7 @@ std::vector<std::string> PermissionFixture::Transcript() const {
 }
 
 ConnectWindow& PermissionFixture::Window(const std::u16string& deviceId) const {
-  ConnectWindow* window = g_devicePanel->ConnectionWindowOf(deviceId);
+  ConnectWindow* window = g_devicePanel.load()->ConnectionWindowOf(deviceId);
   EXPECT_NE(window, nullptr);
   return *window;
 }
