@@ -44,6 +44,15 @@ function(tarvel_test_folder name dir)
     return()
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # Tests of one back end: a win32/ subfolder holds the Windows build's own, TARVEL_LINUX_ONLY_TESTS
+  # (paths under tests/) names the Linux build's own.
+  if(WIN32)
+    foreach(path IN LISTS TARVEL_LINUX_ONLY_TESTS)
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${path})
+    endforeach()
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/win32/")
+  endif()
   if(NOT srcs)
     return()
   endif()
@@ -51,8 +60,8 @@ function(tarvel_test_folder name dir)
   target_link_libraries(${name} PRIVATE tarvel_warnings tarvel_sanitize GTest::gtest_main GTest::gmock ${ARGN})
   # The environment goes through `env` as the launcher: a list-valued ENVIRONMENT property would be
   # split apart by gtest_discover_tests.
-  # A cross build's programs run under its emulator (Wine, for the windows preset), after `env`.
-  set(launcher env ${TARVEL_TEST_ENVIRONMENT} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  # A cross build's programs run under its emulator (Wine, for the windows preset), after the launcher.
+  set(launcher ${TARVEL_TEST_LAUNCHER} ${TARVEL_TEST_ENVIRONMENT} ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   # Each test is labelled with its folder: `ctest -L threads` runs the tests of tests/threads. A test
   # elsewhere that uses threads says so in its name ("...Thread..."), and is labelled threads instead.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "gfx/Utf.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,9 +40,6 @@ const char* TypeName(fs::file_type type) {
   }
 }
 
-// A UTF-8 path as the file system's own (wide on Windows).
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 InputFile Refused(const std::string& file, const std::string& reason) {
   return {InputFile::Status::Refused, {}, reason, file + ": " + reason};
 }
@@ -56,7 +55,7 @@ std::uintmax_t InputLimit(InputKind kind) { return LimitOf(kind).bytes; }
 
 InputFile ReadInputFile(const std::string& utf8Path, InputKind kind) {
   const KindLimit& limit = LimitOf(kind);
-  const fs::path path = PathOf(utf8Path);
+  const fs::path path = gfx::Utf8Path(utf8Path);  // wide on Windows
   std::error_code ec;
   // Looked at before it is opened: opening a FIFO would wait for a writer.
   const fs::file_status status = fs::status(path, ec);

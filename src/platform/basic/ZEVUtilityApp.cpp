@@ -1,17 +1,13 @@
 #include "basic/ZEVUtilityApp.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
+#include "basic/DesktopOpener.h"
 #include "basic/Helper.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,21 +27,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   for (std::size_t i = 0; i < prefix.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   }
-  return true;
-}
-
-// Runs the desktop opener with the address as one argument, no shell involved. The child is reaped by
-// a detached thread so that no zombie stays behind.
-bool RunDesktopOpener(const std::string& url) {
-  char opener[] = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {opener, argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
   return true;
 }
 
@@ -75,7 +56,7 @@ bool ZEVUtilityApp::OpenUrl(const char* utf8Url) {
     std::lock_guard lock(State().mutex);
     opener = State().opener;
   }
-  return opener ? opener(utf8Url) : RunDesktopOpener(utf8Url);
+  return opener ? opener(utf8Url) : basic::OpenWithDesktop(utf8Url);
 }
 
 void ZEVUtilityApp::SetUrlOpener(UrlOpener opener) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "gfx/ImageDecoder.h"
+#include "gfx/Utf.h"
 
 namespace gfx {
 
@@ -36,7 +37,7 @@ bool ChargeFor(PixelCharge& charge, std::size_t pixels) {
 }
 
 std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
-  std::ifstream in(utf8Path, std::ios::binary);
+  std::ifstream in(Utf8Path(utf8Path), std::ios::binary);
   if (!in) return nullptr;
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return nullptr;

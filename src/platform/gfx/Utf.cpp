@@ -107,4 +107,12 @@ std::u16string ToUtf16(std::string_view utf8) {
   return result;
 }
 
+std::filesystem::path Utf8Path(std::string_view utf8) {
+#ifdef _WIN32
+  return std::filesystem::path(ToUtf16(utf8));
+#else
+  return std::filesystem::path(utf8);
+#endif
+}
+
 }  // namespace gfx

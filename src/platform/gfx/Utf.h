@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace gfx {
 // sequence becomes U+FFFD, so the rest of the text is kept.
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view utf8);
+
+// The file system path of a UTF-8 path: on Windows the wide path (so that files open with _wfopen,
+// whatever the ANSI code page), elsewhere the bytes as they are.
+std::filesystem::path Utf8Path(std::string_view utf8);
 
 }  // namespace gfx

@@ -67,7 +67,8 @@ TEST(HostileSettings, WrongTypesGiveTheCallersFallback) {
 
 TEST(HostileSettings, AStoreFileThatDoesNotParseIsReportedOnceWithFileAndReason) {
   TempFolder folder;
-  const std::string file = folder.Write("url.json", "[1, 2]").string();
+  folder.Write("url.json", "[1, 2]");
+  const std::string file = folder.String() + "/url.json";  // the store's own name of its file
   folder.Write("UsbDebug.json", Nested(1000));
   ZEVUserDefaults::SetSettingsFolder(folder.String());
   testing::internal::CaptureStderr();

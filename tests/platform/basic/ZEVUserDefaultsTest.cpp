@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../../support/TestPaths.h"
 #include "TempFolder.h"
+#include "gfx/Utf.h"
 
 namespace {
 
@@ -78,6 +82,25 @@ TEST(UserDefaultsAssets, TheDefaultStoresParse) {
   EXPECT_TRUE(ZEVUserDefaults::GetUserDefaults("url")->IsLoaded());
   EXPECT_TRUE(ZEVUserDefaults::GetUserDefaults("UsbDebug")->IsLoaded());
   EXPECT_EQ(ZEVUserDefaults::GetUserDefaults("url")->GetRGB("color:common:button:normal"), 0xE97D2Bu);
+}
+
+}  // namespace
+
+namespace {
+
+// The folder is named in UTF-8; on Windows the store opens its file by the wide path, whatever the
+// system's code page is.
+TEST(UserDefaultsFolder, AFolderNamedInAnyScriptLoads) {
+  TempFolder folder;
+  const std::string name = "r\xC3\xA9glages \xE8\xA8\xAD\xE5\xAE\x9A";  // "réglages 設定"
+  const std::filesystem::path dir = folder.Path() / gfx::Utf8Path(name);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "url.json", std::ios::binary) << R"({"email:support": "support@example.com"})";
+  ZEVUserDefaults::SetSettingsFolder(folder.String() + "/" + name);
+  ZEVUserDefaults* url = ZEVUserDefaults::GetUserDefaults("url");
+  ASSERT_NE(url, nullptr);
+  EXPECT_TRUE(url->IsLoaded()) << url->LoadError();
+  EXPECT_STREQ(url->GetString("email:support"), "support@example.com");
 }
 
 }  // namespace
