@@ -21,3 +21,30 @@ if(TARVEL_BUILD_TESTS AND TARVEL_WINDOWS_BACKENDS)
            COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TARVEL_OBJDUMP} -DDLL=$<TARGET_FILE:tarvel>
                    "-DALLOWED=${TARVEL_DLL_SYSTEM_IMPORTS}" -P ${PROJECT_SOURCE_DIR}/cmake/WindowsDllCheck.cmake)
 endif()
+
+# The theme images: tools/ draws them with the Linux drawing layer (Cairo), so the Windows build takes
+# them from a native build of the same sources, TARVEL_NATIVE_BUILD_DIR (scripts/stage-windows.sh builds
+# its target tarvel_theme first), and copies them to where the tests look: build/windows/assets/theme
+# and theme@<scale>. The images are the same files on both systems.
+set(TARVEL_NATIVE_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/install-check CACHE PATH
+    "a native build whose tarvel_theme target drew the theme images")
+set(TARVEL_THEME_DIR ${CMAKE_BINARY_DIR}/assets/theme CACHE INTERNAL "theme images (copied from the native build)")
+set(TARVEL_SETTINGS_DIR ${PROJECT_SOURCE_DIR}/assets/settings CACHE INTERNAL "default settings stores")
+set(native_theme ${TARVEL_NATIVE_BUILD_DIR}/assets/theme)
+if(NOT EXISTS ${native_theme}/theme.stamp)
+  message(STATUS "No theme images in ${native_theme} yet: build them with "
+                 "`cmake --preset install-check && cmake --build --preset install-check --target tarvel_theme`")
+endif()
+set(theme_copies)
+foreach(suffix IN ITEMS "" @0.75 @1.25 @1.5 @1.75 @2 @2.5 @3)
+  set(from ${native_theme}${suffix})
+  set(to ${TARVEL_THEME_DIR}${suffix})
+  add_custom_command(OUTPUT ${to}/theme.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${to}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
+    DEPENDS ${from}/theme.stamp
+    COMMENT "Copying the theme images of ${from}"
+    VERBATIM)
+  list(APPEND theme_copies ${to}/theme.stamp)
+endforeach()
+add_custom_target(tarvel_theme ALL DEPENDS ${theme_copies})

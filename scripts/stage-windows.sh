@@ -10,6 +10,10 @@ stage_begin windows
 cd "$stage_root"
 # The machine may be shared: at most six jobs unless TARVEL_JOBS says otherwise.
 if [ -z "${TARVEL_JOBS:-}" ] && [ "$stage_jobs" -gt 6 ]; then stage_jobs=6; fi
+# The theme images come from a native build (cmake/WindowsBuild.cmake): the install stage's quick build,
+# a no-op when that stage ran.
+cmake --preset install-check >/dev/null
+cmake --build --preset install-check --target tarvel_theme -- -j"$stage_jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -- -j"$stage_jobs"
 
