@@ -92,6 +92,7 @@ class HostBus {
   }
   // The step that is running, written into each transcript line (0: none).
   void SetStep(int step) { step_ = step; }
+  int Step() const { return step_; }
 
  private:
   static void SendThunk(CommandRequest* request);

@@ -16,6 +16,7 @@
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
 #include "i18n/Translations.h"
+#include "win/ContainedFailure.h"
 #include "win/RunLoop.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,36 @@ std::optional<std::string> UseAssets(const HostOptions& options, const AssetPath
   return std::nullopt;
 }
 
+// The first failure the window system contained while the run played (a message handler or task that
+// threw), with the step it came in: the page it leaves is half-built, so the run has failed.
+class ContainedFailureWatch {
+ public:
+  explicit ContainedFailureWatch(const HostBus& bus) {
+    win::SetContainedFailureListener([this, &bus](const std::string& what) {
+      if (!failure_.empty()) return;
+      failure_ = what;
+      step_ = bus.Step();
+    });
+  }
+  ~ContainedFailureWatch() { win::SetContainedFailureListener({}); }
+  ContainedFailureWatch(const ContainedFailureWatch&) = delete;
+  ContainedFailureWatch& operator=(const ContainedFailureWatch&) = delete;
+
+  // "<file>: step 3 (click): window message 0x1 failed: std::bad_alloc"; empty when nothing failed.
+  std::string Failure(const Scenario& scenario) const {
+    if (failure_.empty()) return {};
+    for (const Step& step : scenario.steps) {
+      if (step.number == step_)
+        return scenario.file + ": step " + std::to_string(step_) + " (" + step.verb + "): " + failure_;
+    }
+    return scenario.file + ": while the page started: " + failure_;
+  }
+
+ private:
+  std::string failure_;
+  int step_ = 0;
+};
+
 int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFunction registerModule) {
   const std::string file =
       options.scenario.empty() ? (paths.scenarios / "usb.json").string() : options.scenario;
@@ -89,6 +120,7 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   for (const std::string& missing : session.Bus().LoadHostImages()) {
     std::fprintf(stderr, "tarvel-host: warning: theme image %s is missing\n", missing.c_str());
   }
+  const ContainedFailureWatch watch(session.Bus());
   if (!session.Start(registerModule, &error)) {
     return Fail(error + "; partial output in " + output.MarkFailed().string());
   }
@@ -100,10 +132,11 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   ScenarioRunner runner(scenario, session, output, transcript);
   const bool played = runner.Run();
   ZEVUtilityApp::SetUrlOpener({});
-  if (!played) {
+  const std::string contained = watch.Failure(scenario);
+  if (!played || !contained.empty()) {
     const fs::path failed = output.MarkFailed();
-    return Fail(runner.Error() + "\ntarvel-host: the run failed; its partial output is in " +
-                failed.string());
+    return Fail((contained.empty() ? runner.Error() : contained) +
+                "\ntarvel-host: the run failed; its partial output is in " + failed.string());
   }
   if (!output.Commit(scenario.title, &error)) return Fail(error);
   const fs::path dir = output.Out();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "TestWindow.h"
+#include "win/ContainedFailure.h"
 
 using namespace wintest;
 namespace Msg = win::Msg;
@@ -98,6 +101,27 @@ TEST(Messages, AThrowingHandlerOrTaskEndsOnlyItselfAndTheLoopGoesOn) {
   win::PostMessage(handle, Msg::User + 2);
   win::RunLoop::Get().RunUntilIdle();
   EXPECT_EQ(served, 2);
+}
+
+// Each contained failure is told to the program, which may not count a half-done message a success.
+TEST(Messages, ContainedFailuresAreToldToTheListener) {
+  std::vector<std::string> told;
+  win::SetContainedFailureListener([&told](const std::string& what) { told.push_back(what); });
+  TestWindow window;
+  window.onMessage = [](TestWindow&, const win::Message& m, win::Result&) -> bool {
+    if (m.id == Msg::User + 1) throw std::runtime_error("handler failed");
+    if (m.id == Msg::User + 2) throw 42;
+    return false;
+  };
+  win::WindowHandle handle = CreateTopLevel(window, R(0, 0, 10, 10));
+  win::SendMessage(handle, Msg::User + 1);
+  win::SendMessage(handle, Msg::User + 2);
+  win::RunLoop::Get().PostTask([] { throw std::runtime_error("task failed"); });
+  win::RunLoop::Get().RunUntilIdle();
+  win::SetContainedFailureListener({});
+  EXPECT_EQ(told, (std::vector<std::string>{"window message 0x401 failed: handler failed",
+                                            "window message 0x402 failed",
+                                            "run loop: a task failed: task failed"}));
 }
 
 TEST(Messages, StaleHandlesResolveToNoWindow) {
