@@ -74,6 +74,9 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name,
   button->CreateButton(Handle(), barFont_, *id);
   ApplyEntryLook(*button, text);
   view::SwitchImageButton* entry = button.get();
+  // The whole name, however the bar shortens it.
+  entryTips_.AddTool(entry->Handle(), text);
+  entry->SetTooltip(&entryTips_);
   RememberEntryWidth(entry);
   deviceButtons_.buttons.emplace(entry->Handle(), std::move(button));
   deviceButtons_.order.push_back(entry);
@@ -110,6 +113,7 @@ view::SwitchImageButton* DevicePanel::AddDeviceEntry(std::u16string_view name,
 void DevicePanel::SetEntryText(view::SwitchImageButton* entry, std::u16string_view text) {
   if (entry == nullptr) return;
   entry->SetText(text);
+  entryTips_.UpdateTipText(entry->Handle(), text);
   RememberEntryWidth(entry);
   const auto& order = deviceButtons_.order;
   const auto it = std::find(order.begin(), order.end(), entry);
@@ -117,21 +121,45 @@ void DevicePanel::SetEntryText(view::SwitchImageButton* entry, std::u16string_vi
   LayoutEntriesFrom(from);
 }
 
-void DevicePanel::LayoutEntriesFrom(int from) { LayoutEntries(from, Scaled(2), Scaled(3), Scaled(4)); }
+void DevicePanel::LayoutEntriesFrom(int from) { LayoutBar(from, Scaled(2), Scaled(3), Scaled(4), true); }
+
+namespace {
+
+// The first `count` characters of a text (a surrogate pair counts as one), or the whole text.
+std::u16string_view LeadingCharacters(std::u16string_view text, int count) {
+  std::size_t at = 0;
+  for (int n = 0; n < count && at < text.size(); ++n) {
+    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+    at += pair ? 2 : 1;
+  }
+  return text.substr(0, at);
+}
+
+// The width of `count` entries of these widths side by side, `gap` apart.
+long long RowWidth(const std::vector<int>& widths, std::size_t first, std::size_t count, int gap) {
+  long long sum = 0;
+  for (std::size_t i = first; i < first + count; ++i) sum += widths[i];
+  return count > 0 ? sum + static_cast<long long>(gap) * static_cast<long long>(count - 1) : 0;
+}
+
+}  // namespace
 
 void DevicePanel::RememberEntryWidth(const view::SwitchImageButton* entry) {
   // The button has just sized itself to its text.
   const int natural = win::GetWindowRelativeRect(entry->Handle()).width;
   int least = natural;
-  if (barFont_ != nullptr && !entry->Text().empty()) {
-    const int text = gfx::MeasureText(entry->Text(), *barFont_).Ceil().width;
-    const int ellipsis = gfx::MeasureText(u"\u2026", *barFont_).Ceil().width;
-    least = std::clamp(natural - text + ellipsis, 0, natural);
+  const std::u16string_view text = entry->Text();
+  const std::u16string_view readable = LeadingCharacters(text, kReadableChars);
+  if (barFont_ != nullptr && readable.size() < text.size()) {
+    const int whole = gfx::MeasureText(text, *barFont_).Ceil().width;
+    const int shortened = gfx::MeasureText(std::u16string(readable) + u"\u2026", *barFont_).Ceil().width;
+    least = std::clamp(natural - whole + shortened, 0, natural);
   }
   entryWidths_[entry] = {natural, least};
 }
 
-std::vector<int> DevicePanel::FittedEntryWidths(int x0, int gap, int limit) const {
+std::vector<int> DevicePanel::FittedEntryWidths(int room, int gap) const {
   const auto& order = deviceButtons_.order;
   std::vector<int> natural, least;
   for (const view::SwitchImageButton* entry : order) {
@@ -140,9 +168,9 @@ std::vector<int> DevicePanel::FittedEntryWidths(int x0, int gap, int limit) cons
     natural.push_back(width.natural);
     least.push_back(width.least);
   }
-  const int room = limit - x0 - gap * std::max(0, static_cast<int>(order.size()) - 1);
+  const long long gaps = static_cast<long long>(gap) * std::max(0, static_cast<int>(order.size()) - 1);
   auto total = [&](int cap) {
-    long long sum = 0;
+    long long sum = gaps;
     for (std::size_t i = 0; i < natural.size(); ++i) sum += std::max(least[i], std::min(natural[i], cap));
     return sum;
   };
@@ -164,23 +192,116 @@ std::vector<int> DevicePanel::FittedEntryWidths(int x0, int gap, int limit) cons
   return fitted;
 }
 
-// The entries never run under the Wi-Fi button: names are shortened with "…" (widest first) and an
-// entry that does not fit even then is hidden until there is room again. Entries before `from` keep
-// their place unless the shortening moved them.
-void DevicePanel::LayoutEntries(int from, int x0, int y, int gap) {
-  const int limit = GetClientRect().width - Scaled(10) - wifiButton_.GetClientRect().width - gap;
-  const std::vector<int> widths = FittedEntryWidths(x0, gap, limit);
-  int x = x0;
-  for (std::size_t i = 0; i < deviceButtons_.order.size(); ++i) {
-    view::SwitchImageButton* entry = deviceButtons_.order[i];
-    const gfx::Rect placed = win::GetWindowRelativeRect(entry->Handle());
-    const gfx::Rect target{x, y, widths[i], placed.height};
-    if (from <= 0 || static_cast<int>(i) >= from || target != placed) entry->MoveWindow(target, true);
-    const bool fits = target.Right() <= limit;
-    const bool shown = (win::GetStyle(entry->Handle()) & win::Style::Visible) != 0;
-    if (shown != fits) entry->ShowWindow(fits);
-    x = target.Right() + gap;
+int DevicePanel::PlaceScrollButtons(bool shown) {
+  const gfx::Rect wifi = win::GetWindowRelativeRect(wifiButton_.Handle());
+  const int wifiLeft = GetClientRect().width - Scaled(10) - wifi.width;
+  if (!shown) {
+    for (view::SwitchImageButton* arrow : {&scrollBack_, &scrollForward_}) {
+      if (win::GetFocus() == arrow->Handle()) win::SetFocus(Handle());
+      if ((win::GetStyle(arrow->Handle()) & win::Style::Visible) != 0) arrow->ShowWindow(false);
+    }
+    return wifiLeft;
   }
+  // Square arrows as tall as the Wi-Fi button, the forward one nearer to it, as a tab strip's.
+  const int side = wifi.height;
+  const int top = (barHeight_ - side) / 2;
+  const int forwardLeft = wifiLeft - Scaled(10) - side;
+  const int backLeft = forwardLeft - Scaled(4) - side;
+  const gfx::Rect places[] = {{backLeft, top, side, side}, {forwardLeft, top, side, side}};
+  view::SwitchImageButton* arrows[] = {&scrollBack_, &scrollForward_};
+  for (int i = 0; i < 2; ++i) {
+    if (win::GetWindowRelativeRect(arrows[i]->Handle()) != places[i]) arrows[i]->MoveWindow(places[i], true);
+    if ((win::GetStyle(arrows[i]->Handle()) & win::Style::Visible) == 0) arrows[i]->ShowWindow(true);
+  }
+  return backLeft;
+}
+
+void DevicePanel::ScrollIntoView(const std::vector<int>& widths, int room, int gap, bool revealSelection) {
+  const std::size_t count = widths.size();
+  // How many entries from `first` on are in view; the first of them always is.
+  auto inView = [&](std::size_t first) {
+    std::size_t n = 1;
+    while (first + n < count && RowWidth(widths, first, n + 1, gap) <= room) ++n;
+    return n;
+  };
+  // The bar ends full: never more room after the last entry than an entry before the first would take.
+  std::size_t lastFirst = count - 1;
+  while (lastFirst > 0 && RowWidth(widths, lastFirst - 1, count - lastFirst + 1, gap) <= room) --lastFirst;
+  firstInView_ = std::min(firstInView_, lastFirst);
+
+  if (!revealSelection) return;
+  const auto& order = deviceButtons_.order;
+  const auto at = std::find(order.begin(), order.end(), CurrentEntry());
+  if (at == order.end()) return;
+  const std::size_t selected = static_cast<std::size_t>(at - order.begin());
+  if (selected < firstInView_) firstInView_ = selected;
+  while (selected >= firstInView_ + inView(firstInView_)) ++firstInView_;
+}
+
+// The entries never run under the Wi-Fi button. While they all fit at their readable widths, names are
+// shortened with "…" (widest first) as far as needed; otherwise the bar overflows as a tab strip does:
+// every entry at its readable width, two arrows left of the Wi-Fi button scroll the row by one entry,
+// and the entries out of view are hidden. Entries before `from` keep their place unless the layout
+// moved them.
+void DevicePanel::LayoutEntries(int from, int x0, int y, int gap) { LayoutBar(from, x0, y, gap, true); }
+
+void DevicePanel::LayoutBar(int from, int x0, int y, int gap, bool revealSelection) {
+  const auto& order = deviceButtons_.order;
+  const int wifiLeft = GetClientRect().width - Scaled(10) - wifiButton_.GetClientRect().width;
+  const int plainRoom = wifiLeft - gap - x0;
+  std::vector<int> widths;
+  for (const view::SwitchImageButton* entry : order) {
+    const auto it = entryWidths_.find(entry);
+    widths.push_back(it != entryWidths_.end() ? it->second.least : 0);
+  }
+  overflowing_ = order.size() > 1 && RowWidth(widths, 0, order.size(), gap) > plainRoom;
+  const int room = PlaceScrollButtons(overflowing_) - gap - x0;
+  if (overflowing_) {
+    ScrollIntoView(widths, room, gap, revealSelection);
+  } else {
+    firstInView_ = 0;
+    widths = FittedEntryWidths(room, gap);
+  }
+
+  // One row, scrolled so that the first entry in view starts at x0; only the entries that fit are shown.
+  // The first in view is always shown, narrower than readable only when the bar has no room for it.
+  int x = x0 - static_cast<int>(RowWidth(widths, 0, firstInView_, gap)) - (firstInView_ > 0 ? gap : 0);
+  bool moreAfter = false;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    view::SwitchImageButton* entry = order[i];
+    int width = widths[i];
+    if (i == firstInView_) width = std::min(width, std::max(0, room));
+    const gfx::Rect placed = win::GetWindowRelativeRect(entry->Handle());
+    const gfx::Rect target{x, y, width, placed.height};
+    x = target.Right() + gap;
+    const bool show = i == firstInView_ || (i > firstInView_ && target.Right() <= x0 + room);
+    const bool shown = (win::GetStyle(entry->Handle()) & win::Style::Visible) != 0;
+    if (!show) {
+      // Out of view: hidden where it was (it is placed again when it comes into view).
+      if (shown) entry->ShowWindow(false);
+      if (i > firstInView_) moreAfter = true;
+      continue;
+    }
+    if (from <= 0 || static_cast<int>(i) >= from || target != placed) entry->MoveWindow(target, true);
+    if (!shown) entry->ShowWindow(true);
+  }
+
+  if (!overflowing_) return;
+  const bool back = firstInView_ > 0;
+  const bool forward = moreAfter;
+  // A focused arrow that reaches its end hands the focus to the other one, which can always move.
+  if (win::GetFocus() == scrollBack_.Handle() && !back && forward) win::SetFocus(scrollForward_.Handle());
+  if (win::GetFocus() == scrollForward_.Handle() && !forward && back) win::SetFocus(scrollBack_.Handle());
+  if (win::IsWindowEnabled(scrollBack_.Handle()) != back) scrollBack_.EnableWindow(back);
+  if (win::IsWindowEnabled(scrollForward_.Handle()) != forward) scrollForward_.EnableWindow(forward);
+}
+
+void DevicePanel::OnScroll(int direction) {
+  if (!overflowing_) return;
+  if (direction < 0 && firstInView_ > 0) --firstInView_;
+  if (direction > 0 && win::IsWindowEnabled(scrollForward_.Handle())) ++firstInView_;
+  // The arrows move the view only: the selected entry may scroll out of it.
+  LayoutBar(-1, Scaled(2), Scaled(3), Scaled(4), false);
 }
 
 // --- Selection ---
@@ -210,6 +331,7 @@ void DevicePanel::ShowSelection(view::SwitchImageButton* entry) {
     previous->ResetStatus();
   }
   deviceButtons_.current = entry->Handle();
+  if (overflowing_) LayoutEntriesFrom(-1);  // the selected entry scrolls into view
 
   ConnectWindow* window = ConnectionWindowOfEntry(entry);
   if (window == nullptr) return;
@@ -298,6 +420,8 @@ void DevicePanel::DestroyEntry(view::SwitchImageButton* entry) {
   if (deviceButtons_.current == buttonWindow) deviceButtons_.current.reset();
   std::erase(unboundPool_, entry);
 
+  entryTips_.DelTool(buttonWindow);
+  entry->SetTooltip(nullptr);
   auto node = deviceButtons_.buttons.extract(buttonWindow);
   if (!node.empty()) node.mapped()->DestroyWindow();
   node = {};

@@ -132,6 +132,10 @@ bool DevicePanel::OnCommand(const win::Message& m, win::Result& result) {
     ShowWifiDialog();
     return win::Handled(result, 0);
   }
+  if (id == kScrollBackId || id == kScrollForwardId) {
+    OnScroll(id == kScrollBackId ? -1 : 1);
+    return win::Handled(result, 0);
+  }
   if (EntryIdPool::IsEntryId(id)) {
     SelectEntry(m.Sender());
     return win::Handled(result, 0);
@@ -147,6 +151,11 @@ win::Result DevicePanel::OnCreate() {
   barHeight_ = Scaled(60);
   barFont_ = GetGdiplusFont("font:gdiplus:16:bold");
   CreateWifiButton();
+  // Left of the Wi-Fi button, hidden until the entries no longer fit.
+  CreateScrollButton(scrollBack_, kScrollBackId, u"\u2039");
+  CreateScrollButton(scrollForward_, kScrollForwardId, u"\u203A");
+  entryTips_.CreateTooltip(Handle());
+  entryTips_.SetFont(GetGdiplusFont("font:gdiplus:16:normal"));
 
   // The "No Device" entry, waiting in the unbound pool for the first device.
   if (view::SwitchImageButton* first = AddDeviceEntry({})) SelectByProgram(first);
@@ -180,6 +189,20 @@ void DevicePanel::CreateWifiButton() {
   wifiButton_.SetRadio(false);
   wifiButton_.Init(0, 0, Translate("Connect via Wi-Fi"), barColour_, kBlack, wifiNormal_, accentColour_,
                    kWhite, wifiPressed_);
+}
+
+void DevicePanel::CreateScrollButton(view::SwitchImageButton& button, int id, std::u16string_view arrow) {
+  button.SetDpiScale(g_dpiScale);
+  button.SetTabStop(true);
+  button.CreateButton(Handle(), barFont_, id);
+  button.ShowWindow(false);
+  button.SetTextAlign(view::SwitchImageButton::kAlignCenter);
+  button.SetRoundRect(true);
+  button.SetRoundRectPoint(20, 20);  // as the Wi-Fi button's
+  button.SetBackgroundColor(barColour_);
+  button.SetColorBorder(accentColour_);
+  button.SetRadio(false);
+  button.Init(0, 0, arrow, barColour_, kBlack, nullptr, accentColour_, kWhite, nullptr);
 }
 
 void DevicePanel::Paint() {

@@ -15,6 +15,7 @@
 #include "panel/DeviceEvents.h"
 #include "panel/EntryIds.h"
 #include "view/SwitchImageButton.h"
+#include "view/Tooltip.h"
 #include "win/Window.h"
 
 namespace gfx {
@@ -42,6 +43,11 @@ struct DeviceButtonList {
 class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
  public:
   static constexpr int kWifiButtonId = 6001;
+  // The device bar's scroll arrows, shown while the entries do not fit.
+  static constexpr int kScrollBackId = 6002;
+  static constexpr int kScrollForwardId = 6003;
+  // An entry's name is never shortened below its first kReadableChars characters and "…".
+  static constexpr int kReadableChars = 10;
   // Observer events the panel sends to an open Wi-Fi dialog, and receives from connection windows.
   static constexpr std::int32_t kEventWifiCode = 0;
   static constexpr std::int32_t kEventWifiConnected = 1;
@@ -82,6 +88,13 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   const std::vector<view::SwitchImageButton*>& UnboundPool() const { return unboundPool_; }
 
   const view::SwitchImageButton& WifiButton() const { return wifiButton_; }
+  // The bar's overflow: the arrows (hidden while every entry fits), the index of the first entry in
+  // view, and the tooltip that shows every entry's whole name.
+  const view::SwitchImageButton& ScrollBackButton() const { return scrollBack_; }
+  const view::SwitchImageButton& ScrollForwardButton() const { return scrollForward_; }
+  bool BarOverflows() const { return overflowing_; }
+  std::size_t FirstEntryInView() const { return firstInView_; }
+  const view::Tooltip& EntryTips() const { return entryTips_; }
   // The title the host gave the last Wi-Fi dialog.
   const std::u16string& WifiTitle() const { return wifiTitle_; }
   int BarHeight() const { return barHeight_; }
@@ -96,6 +109,7 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   win::Result OnCreate();
   void LoadImages();
   void CreateWifiButton();
+  void CreateScrollButton(view::SwitchImageButton& button, int id, std::u16string_view arrow);
   void Paint();
   bool OnCommand(const win::Message& m, win::Result& result);
   void OnStatus(const CommandRequest* record);
@@ -110,11 +124,18 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   gfx::Rect ContentRect() const;
   // LayoutEntries with the bar's fixed start, top and gap.
   void LayoutEntriesFrom(int from);
-  // Notes the width an entry's text gives it, and the least it can shrink to (its name down to "…").
+  // Notes the width an entry's text gives it, and the least it may shrink to (its readable width).
   void RememberEntryWidth(const view::SwitchImageButton* entry);
-  // The entries' widths in display order, shortened so that the bar ends `gap` left of the Wi-Fi
-  // button when the names do not fit, each down to its least width.
-  std::vector<int> FittedEntryWidths(int x0, int gap, int limit) const;
+  // The entries' widths in display order, each its whole width or else shortened (the widest first)
+  // so that together they fit into `room`, each down to its least width.
+  std::vector<int> FittedEntryWidths(int room, int gap) const;
+  // The arrows' places left of the Wi-Fi button; the right end of the room they leave the entries.
+  int PlaceScrollButtons(bool shown);
+  // The first entry in view while overflowing: kept, brought back so the bar ends full, or moved so
+  // the selected entry shows when `revealSelection`.
+  void ScrollIntoView(const std::vector<int>& widths, int room, int gap, bool revealSelection);
+  void LayoutBar(int from, int x0, int y, int gap, bool revealSelection);
+  void OnScroll(int direction);
 
   // Fields of the panel.
   gfx::Colour barColour_;
@@ -129,13 +150,16 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
   gfx::Bitmap* wifiNormal_ = nullptr;
   gfx::Bitmap* wifiPressed_ = nullptr;
   gfx::Bitmap* firewallImage_ = nullptr;
+  view::SwitchImageButton scrollBack_;
+  view::SwitchImageButton scrollForward_;
   std::u16string noDeviceText_;
   std::u16string wifiTitle_;
   const gfx::Font* barFont_ = nullptr;
   // The images the panel loaded: the ones it keeps and the ones it put into the host's table.
   std::vector<std::unique_ptr<gfx::Bitmap>> loadedImages_;
 
-  // The device list.
+  // The device list. The tooltip goes after the buttons that relay to it.
+  view::Tooltip entryTips_;
   DeviceButtonList deviceButtons_;
   std::map<const view::SwitchImageButton*, std::unique_ptr<ConnectWindow>> connectionWindows_;
   std::map<const view::SwitchImageButton*, std::u16string> boundIds_;
@@ -147,6 +171,8 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
     int least = 0;
   };
   std::map<const view::SwitchImageButton*, EntryWidth> entryWidths_;
+  bool overflowing_ = false;
+  std::size_t firstInView_ = 0;
 
   // The USB-debugging guides the connection windows ask for (events 10 to 12).
   std::unique_ptr<UsbDebugSolutions> solutions_;

@@ -304,8 +304,9 @@ TEST_F(DeviceListTest, EntryIdsGrowAndFreedOnesWaitUntilTheRangeIsUsedUp) {
   EXPECT_EQ(nextEntryId, 5004);
 }
 
-// More or longer names than the bar holds: names are shortened with "…", widest first, and an entry
-// that does not fit even so is hidden; the bar never runs under the Wi-Fi button.
+// Longer names than the bar holds: names are shortened with "…", widest first, but not below their
+// first ten characters; more entries than fit so overflow the bar (tests/panel/DeviceBarOverflowTest.cpp),
+// and an entry out of view is hidden. The bar never runs under the Wi-Fi button.
 TEST_F(DeviceListTest, ACrowdedBarShortensNamesAndNeverCoversTheWifiButton) {
   Bind(Device(u"serial-0", u"A phone with a rather long name 0"));
   const int alone = win::GetWindowRelativeRect(Entry(0).Handle()).width;
@@ -313,31 +314,35 @@ TEST_F(DeviceListTest, ACrowdedBarShortensNamesAndNeverCoversTheWifiButton) {
   const auto checkBar = [&](const char* when) {
     SCOPED_TRACE(when);
     int shown = 0;
+    const view::SwitchImageButton* previous = nullptr;
     for (std::size_t i = 0; i < Panel().Entries().size(); ++i) {
       const gfx::Rect r = win::GetWindowRelativeRect(Entry(i).Handle());
       if (!win::IsWindowVisible(Entry(i).Handle())) continue;
       ++shown;
       EXPECT_LE(r.Right(), wifiLeft() - 4) << i;
-      if (i > 0) {
-        EXPECT_EQ(r.x, win::GetWindowRelativeRect(Entry(i - 1).Handle()).Right() + 4) << i;
+      if (previous != nullptr) {
+        EXPECT_EQ(r.x, win::GetWindowRelativeRect(previous->Handle()).Right() + 4) << i;
       }
+      previous = &Entry(i);
     }
     return shown;
   };
 
-  for (int i = 1; i < 5; ++i) {
+  for (int i = 1; i < 4; ++i) {
     const std::u16string digit(1, static_cast<char16_t>(u'0' + i));
     Bind(Device(u"serial-" + digit, u"A phone with a rather long name " + digit));
   }
   Pump();
-  EXPECT_EQ(checkBar("five long names"), 5);
+  EXPECT_EQ(checkBar("four long names"), 4);
+  EXPECT_FALSE(Panel().BarOverflows());
   EXPECT_LT(win::GetWindowRelativeRect(Entry(0).Handle()).width, alone);
 
   for (int i = 5; i < 20; ++i) Bind(Device(u"serial-x" + std::u16string(1, static_cast<char16_t>(u'a' + i))));
   Pump();
   const int shownNarrow = checkBar("twenty entries");
-  EXPECT_LT(shownNarrow, 20);
-  EXPECT_FALSE(win::IsWindowVisible(Entry(19).Handle()));
+  EXPECT_LT(shownNarrow, 19);
+  EXPECT_TRUE(Panel().BarOverflows());
+  EXPECT_FALSE(win::IsWindowVisible(Entry(18).Handle()));
 
   host.ChangeSize(2400, 700);  // a wider panel shows more of them
   Pump();
@@ -350,6 +355,7 @@ TEST_F(DeviceListTest, ACrowdedBarShortensNamesAndNeverCoversTheWifiButton) {
   }
   Pump();
   EXPECT_EQ(checkBar("one left"), 1);
+  EXPECT_FALSE(Panel().BarOverflows());
   EXPECT_EQ(win::GetWindowRelativeRect(Entry(0).Handle()).width, alone);  // the whole name again
 }
 
