@@ -9,6 +9,17 @@
 
 namespace tarvel::host {
 
+// "windows" of "expect": what one window of the page must be like at the step. It is named as a click
+// names its window: a control id looked for where "in" says, or a phone's entry button.
+struct WindowExpectation {
+  std::string in = "frame";
+  std::optional<int> id;
+  std::optional<std::string> device;
+  std::optional<bool> shown;     // visible, with every window it lies in
+  std::optional<bool> enabled;   // its own disabled style (as Win32)
+  std::optional<bool> selected;  // a phone's: its connection window is the one shown
+};
+
 // "expect": the records that must have been exchanged since the previous "expect" step (or the start),
 // and those that must not have been. Each pattern is a JSON object in the transcript's own terms: its
 // "name", optionally "from" ("module" or "host"), and any other fields with the values they must
@@ -21,6 +32,7 @@ struct ExpectStep {
   // through the run's catalogue, so one scenario holds in every language.
   std::optional<std::string> dialog;
   std::optional<std::string> clipboard;  // the text (UTF-8) the clipboard must hold now
+  std::vector<WindowExpectation> windows;
 };
 
 // A pattern's problem (for the scenario reader), or nullopt when it is one.

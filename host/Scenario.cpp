@@ -55,6 +55,13 @@ class Fields {
     auto s = OptString(name);
     return s ? std::optional(gfx::ToUtf16(*s)) : std::nullopt;
   }
+  std::optional<bool> OptBool(const char* name) {
+    const rapidjson::Value* v = Optional(name);
+    if (v == nullptr) return std::nullopt;
+    if (!v->IsBool()) Fail(std::string("field \"") + name + "\" must be true or false");
+    return v->GetBool();
+  }
+  const std::string& Where() const { return where_; }
   std::int64_t Integer(const char* name, std::int64_t min, std::int64_t max) {
     return AsInteger(name, Required(name), min, max);
   }
@@ -97,6 +104,19 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr int kLastStatusCode = 23;
+
+}  // namespace
+
+std::optional<ClickStep::Root> ClickRootNamed(const std::string& in) {
+  static const std::map<std::string, ClickStep::Root> kRoots = {{"frame", ClickStep::Root::Frame},
+                                                                {"connect", ClickStep::Root::Connect},
+                                                                {"bar", ClickStep::Root::Bar},
+                                                                {"dialog", ClickStep::Root::Dialog}};
+  const auto it = kRoots.find(in);
+  return it != kRoots.end() ? std::optional(it->second) : std::nullopt;
+}
+
+namespace {
 
 bool IsFileNamePart(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -274,13 +294,9 @@ class ScenarioReader {
   StepAction ReadClick(Fields& f) {
     ClickStep s;
     const std::string in = f.OptString("in").value_or("frame");
-    const std::map<std::string, ClickStep::Root> roots = {{"frame", ClickStep::Root::Frame},
-                                                          {"connect", ClickStep::Root::Connect},
-                                                          {"bar", ClickStep::Root::Bar},
-                                                          {"dialog", ClickStep::Root::Dialog}};
-    const auto root = roots.find(in);
-    if (root == roots.end()) f.Fail("field \"in\" must be \"frame\", \"connect\", \"bar\" or \"dialog\"");
-    s.root = root->second;
+    const std::optional<ClickStep::Root> root = ClickRootNamed(in);
+    if (!root) f.Fail("field \"in\" must be \"frame\", \"connect\", \"bar\" or \"dialog\"");
+    s.root = *root;
     if (f.Has("id")) s.controlId = static_cast<int>(f.Integer("id", 0, 65535));
     if (f.Has("device")) s.device = Device(f);
     if (s.controlId && s.device) f.Fail("give \"id\" or \"device\", not both");
@@ -320,9 +336,35 @@ class ScenarioReader {
     patterns("absent", s.absent);
     s.dialog = f.OptString("dialog");
     s.clipboard = f.OptString("clipboard");
-    if (s.records.empty() && s.absent.empty() && !s.dialog && !s.clipboard)
-      f.Fail("an expect step needs \"records\", \"absent\", \"dialog\" or \"clipboard\"");
+    if (const rapidjson::Value* list = f.Optional("windows")) {
+      if (!list->IsArray() || list->Empty()) f.Fail("field \"windows\" must be a list of windows");
+      for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        if (!(*list)[i].IsObject())
+          f.Fail("field \"windows\", window " + std::to_string(i + 1) + ": not an object");
+        Fields w((*list)[i], f.Where() + ", window " + std::to_string(i + 1));
+        s.windows.push_back(ReadWindowExpectation(w));
+        w.CheckAllUsed();
+      }
+    }
+    if (s.records.empty() && s.absent.empty() && !s.dialog && !s.clipboard && s.windows.empty())
+      f.Fail("an expect step needs \"records\", \"absent\", \"dialog\", \"clipboard\" or \"windows\"");
     return s;
+  }
+
+  WindowExpectation ReadWindowExpectation(Fields& f) {
+    WindowExpectation w;
+    w.in = f.OptString("in").value_or("frame");
+    if (!ClickRootNamed(w.in)) f.Fail("field \"in\" must be \"frame\", \"connect\", \"bar\" or \"dialog\"");
+    if (f.Has("id")) w.id = static_cast<int>(f.Integer("id", 0, 65535));
+    if (f.Has("device")) w.device = Device(f);
+    if (w.id.has_value() == w.device.has_value()) f.Fail("give \"id\" or \"device\"");
+    if (w.device && w.in != "frame") f.Fail("a device's entry is found by the phone, not by \"in\"");
+    w.shown = f.OptBool("shown");
+    w.enabled = f.OptBool("enabled");
+    w.selected = f.OptBool("selected");
+    if (w.selected && !w.device) f.Fail("\"selected\" goes with \"device\"");
+    if (!w.shown && !w.enabled && !w.selected) f.Fail("give \"shown\", \"enabled\" or \"selected\"");
+    return w;
   }
 
   StepAction ReadScreenshot(Fields& f) {

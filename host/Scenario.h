@@ -79,6 +79,9 @@ struct ClickStep {
   // line (wherever the language's text puts it).
   std::optional<int> link;
 };
+// A click's or an expectation's "in" ("frame", "connect", "bar", "dialog"); nullopt for another text.
+std::optional<ClickStep::Root> ClickRootNamed(const std::string& in);
+
 struct ScreenshotStep {
   std::string name;  // file name part: letters, digits, "-", "_"
   std::string caption;

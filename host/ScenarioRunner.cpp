@@ -270,7 +270,42 @@ std::optional<std::string> ScenarioRunner::Do(const ExpectStep& s) {
     if (held != *s.clipboard)
       return "expected the clipboard to hold \"" + *s.clipboard + "\"; it holds \"" + held + "\"";
   }
+  if (!s.windows.empty()) win::RunLoop::Get().RunUntilIdle();
+  for (const WindowExpectation& w : s.windows) {
+    if (auto problem = Check(w)) return problem;
+  }
   return exchanged_.Check(s);
+}
+
+std::optional<std::string> ScenarioRunner::Check(const WindowExpectation& w) const {
+  const std::string name =
+      w.device ? "the phone \"" + *w.device + "\"'s entry" : "window " + std::to_string(*w.id);
+  win::WindowHandle window = nullptr;
+  if (w.device) {
+    window = KeyOf(*w.device);
+    if (window == nullptr) return "expected " + name + "; the phone has no entry";
+  } else {
+    // Only shown windows are found by id: one that is not found counts as not shown.
+    auto found = FindClickTarget(*ClickRootNamed(w.in), *w.id, session_.Frame().Handle(), session_.Bus());
+    if (auto* problem = std::get_if<std::string>(&found)) {
+      if (w.shown == false && !w.enabled) return std::nullopt;
+      return "expected " + name + " " + (w.shown == false ? "hidden" : "shown") + ": " + *problem;
+    }
+    window = std::get<win::WindowHandle>(found);
+  }
+  const auto state = [&](const char* what, std::optional<bool> expected,
+                         bool actual) -> std::optional<std::string> {
+    if (!expected || *expected == actual) return std::nullopt;
+    return "expected " + name + (*expected ? " " : " not ") + what + "; it is" + (actual ? "" : " not");
+  };
+  if (auto problem = state("shown", w.shown, win::IsWindowVisible(window))) return problem;
+  if (auto problem = state("enabled", w.enabled, win::IsWindowEnabled(window))) return problem;
+  if (w.selected) {
+    const win::WindowHandle connect = session_.Bus().ConnectWindowOf(window);
+    if (auto problem = state("selected", w.selected, connect != nullptr && win::IsWindowVisible(connect)))
+      return problem;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Do(const AnswerStep& s) {

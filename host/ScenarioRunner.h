@@ -45,6 +45,8 @@ class ScenarioRunner {
   std::optional<std::string> Do(const ScreenshotStep& s);
   std::optional<std::string> Do(const AnswerStep& s);
   std::optional<std::string> Do(const ExpectStep& s);
+  // One window of an expect step: nullopt when it is as the step says.
+  std::optional<std::string> Check(const WindowExpectation& w) const;
 
   const DeviceDescription& Description(const std::string& device) const {
     return scenario_.devices.at(device);

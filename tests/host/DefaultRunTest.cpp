@@ -194,7 +194,12 @@ void PlayBundled(const fs::path& work, std::initializer_list<BundledCase> cases)
 // closes its dialog from inside the dialog's loop).
 TEST(BundledScenarios, EachPlaysToTheEnd) {
   const fs::path work = TempFolder("bundled");
-  PlayBundled(work, {{"usb", 6}, {"two-phones", 8}, {"wifi", 7}, {"mtp-notice", 5}, {"permission-guide", 4}});
+  PlayBundled(work, {{"usb", 6},
+                     {"two-phones", 8},
+                     {"many-phones", 7},
+                     {"wifi", 7},
+                     {"mtp-notice", 5},
+                     {"permission-guide", 4}});
   // The Wi-Fi code reached the open dialog: the host's record was sent by the step after the click,
   // and the dialog's Close button (a step inside its loop) ended it.
   const std::string wifi = ReadText(work / "wifi" / "transcript.jsonl");
@@ -233,6 +238,7 @@ TEST(BundledScenarios, PermissionScenariosPlayToTheEnd) {
 const char* const kBundled[] = {"driver",
                                 "driver-stopped",
                                 "failed",
+                                "many-phones",
                                 "mtp-notice",
                                 "permission-guide",
                                 "permissions-account",

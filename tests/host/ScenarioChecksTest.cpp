@@ -88,7 +88,10 @@ TEST(ScenarioChecks, ExpectationsThatHoldLetTheRunPass) {
      "absent": [{"name": "LIBTARVEL_COMMAND_BINGING_DEVICE"}]},
     {"do": "resize", "width": 1200, "height": 800},
     {"do": "expect", "records": [{"name": "LIBTARVEL_COMMAND_CHANGE_SIZE", "from": "module",
-                                  "rect": {"left": 1, "bottom": 699}}]})");
+                                  "rect": {"left": 1, "bottom": 699}}]},
+    {"do": "expect", "windows": [{"device": "p", "shown": true, "enabled": true, "selected": true},
+                                 {"id": 6001, "in": "bar", "shown": true, "enabled": true},
+                                 {"id": 6002, "in": "bar", "shown": false}]})");
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
@@ -127,6 +130,15 @@ TEST(ScenarioChecks, AnExpectationThatFailsStopsTheRunAndSaysWhatCame) {
       {"a clipboard that holds something else", std::string(kFailed) + R"(,
          {"do": "expect", "clipboard": "copied"})",
        R"(step 3 (expect): expected the clipboard to hold "copied"; it holds "")"},
+      {"a hidden window expected shown", std::string(kFailed) + R"(,
+         {"do": "expect", "windows": [{"id": 6002, "in": "bar", "shown": true}]})",
+       R"(step 3 (expect): expected window 6002 shown: the window with id 6002 is hidden)"},
+      {"an enabled window expected disabled", std::string(kFailed) + R"(,
+         {"do": "expect", "windows": [{"id": 6001, "in": "bar", "enabled": false}]})",
+       R"(step 3 (expect): expected window 6001 not enabled; it is)"},
+      {"a phone expected not selected", std::string(kFailed) + R"(,
+         {"do": "expect", "windows": [{"device": "p", "shown": true, "selected": false}]})",
+       R"(step 3 (expect): expected the phone "p"'s entry not selected; it is)"},
   };
   const fs::path work = TempFolder("expect-fails");
   for (const auto& c : cases) {
