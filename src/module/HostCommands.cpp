@@ -52,6 +52,12 @@ void ChangeSizeCommand(DevicePanel* panel, CommandRequest& request) {
   PanelResize(*panel, size);
 }
 
+// Set once the first panel has a window: the lengths kept per process (layout constants, the guides'
+// lengths, the dialogs' drop distance) are scaled with the scale of that panel from then on.
+bool g_scaleInUse = false;
+
+// Every new panel asks the host, as the first one did; once a panel has been made, later answers are
+// released unread, so that one scale holds for every length of the process.
 void ReadDpiScale() {
   CommandRequest request = NewRequest(command::kGetDpiScalePercent);
   SendCommand(request);
@@ -59,7 +65,8 @@ void ReadDpiScale() {
   auto* scale = static_cast<float*>(request.pointer);
   // A scale that is not a usable factor (not finite, not above 0, or beyond any screen) would give
   // windows of no size or lengths that do not fit an int: the module keeps 1.0 then.
-  if (std::isfinite(*scale) && *scale > 0.0f && *scale <= kLargestDpiScale) g_dpiScale = *scale;
+  const bool usable = std::isfinite(*scale) && *scale > 0.0f && *scale <= kLargestDpiScale;
+  if (usable && !g_scaleInUse) g_dpiScale = *scale;
   delete scale;  // the host allocated it with new
 }
 
@@ -82,6 +89,7 @@ void ShowWindowCommand(DevicePanel* shown, CommandRequest& request) {
     g_devicePanel = nullptr;
     return;
   }
+  g_scaleInUse = true;
   ShowPanel(*panel, showCommand);
   request.window = window;
 }

@@ -7,6 +7,8 @@
 #include "module/Commands.h"
 #include "module/Module.h"
 #include "support/FakeHost.h"
+#include "win/RunLoop.h"
+#include "win/Window.h"
 
 namespace tarvel {
 namespace {
@@ -106,6 +108,32 @@ TEST_F(DispatchTest, AnUnusableDpiAnswerKeepsOne) {
   host_.SetDpiScale(1.25f);
   host_.ShowWindow(5);
   EXPECT_FLOAT_EQ(g_dpiScale, 1.25f);
+}
+
+// The lengths kept per process are scaled once, so one scale holds for the process: a panel made
+// after the host's teardown asks again, as every new panel does, and keeps the first panel's scale.
+TEST_F(DispatchTest, APanelAfterATeardownKeepsTheFirstPanelsScale) {
+  win::RunLoop::Get().UseVirtualClock();
+  const auto makePanel = [&](win::Window& frame, float answer) {
+    frame.Create(nullptr, win::Rect{0, 0, 1000, 700}, u"", win::Style::Popup | win::Style::Visible);
+    host_.SetDpiScale(answer);
+    host_.ClearSent();
+    EXPECT_NE(host_.ShowWindow(5, frame.Handle(), HostRect{0, 0, 1000, 700}), nullptr);
+    EXPECT_EQ(host_.CountSent(command::kGetDpiScalePercent), 1u);
+  };
+  win::Window first;
+  makePanel(first, 1.5f);
+  EXPECT_EQ(Scaled(100), 150);
+  first.DestroyWindow();  // the host's teardown ends the panel
+  win::RunLoop::Get().RunUntilIdle();
+  ASSERT_EQ(g_devicePanel.load(), nullptr);
+
+  win::Window second;
+  makePanel(second, 2.0f);
+  EXPECT_FLOAT_EQ(g_dpiScale, 1.5f);
+  EXPECT_EQ(Scaled(100), 150);
+  second.DestroyWindow();
+  win::RunLoop::Get().RunUntilIdle();
 }
 
 TEST_F(DispatchTest, AFailingHandlerDropsItsCommand) {
