@@ -176,8 +176,14 @@ void DeviceManagerPanes::OnModuleCommand(const CommandRequest& r) {
       panes->manager->ShowWindow(true);
     }
   } else if (Is(r, command::kDeviceDisconnect)) {
-    // The phone is no longer managed: the manager goes, the section column stays.
-    if (Panes* panes = PanesOf(r.window)) panes->manager->ShowWindow(false);
+    // The phone is no longer managed: what SHOW_MANAGER showed goes, the manager and the section
+    // column. The module's MtpNotice sends no SHOW_SECTION, so after the device manager only this
+    // record tells the host that the column is no longer wanted; a return to Home shows it again
+    // (SHOW_SECTION 1).
+    if (Panes* panes = PanesOf(r.window)) {
+      panes->manager->ShowWindow(false);
+      panes->column->ShowWindow(false);
+    }
   } else if (Is(r, command::kRemoveDevice) && r.integer == 0 && r.data != nullptr) {
     // The connection window may stay (the last entry, kept as "No Device") and take the next phone: its
     // panes stay with it, and go only with the window.

@@ -228,6 +228,43 @@ TEST(HostPanes, FollowADisconnectAndTheKeptEntry) {
   EXPECT_NE(boundAgain->PixelAt(10, 300), 0xFFFFFFFFu);
 }
 
+// From the device manager to MtpNotice (23, then 4): DEVICE_DISCONNECT takes the section column away
+// with the manager, so the connecting view under the Notice, and after it closes, is the one a phone
+// shows that went to MtpNotice straight from Home.
+TEST(HostPanes, MtpNoticeAfterTheDeviceManagerShowsNoColumn) {
+  const fs::path work = TempFolder("panes-mtp");
+  const auto play = [&](const char* name, const char* before) {
+    WriteText(work / (std::string(name) + ".json"),
+              std::string(R"({"devices": {"p": {"id": "SER1", "name": "Pixel"}},
+      "steps": [{"do": "bind", "device": "p"}, )") +
+                  before + R"({"do": "status", "device": "p", "code": 4},
+                {"do": "expect", "dialog": "Notice"},
+                {"do": "screenshot", "name": "notice"},
+                {"do": "click", "in": "dialog", "id": 5000},
+                {"do": "expect", "dialog": ""},
+                {"do": "screenshot", "name": "closed"}]})");
+    const fs::path out = work / name;
+    const ProcessResult r =
+        RunHost({"--scenario", (work / (std::string(name) + ".json")).string(), "--out", out.string()}, work);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return out;
+  };
+  const fs::path managed = play("managed", R"({"do": "status", "device": "p", "code": 23},)");
+  const fs::path direct = play("direct", "");
+  for (const char* shot : {"01-notice.png", "02-closed.png"}) {
+    SCOPED_TRACE(shot);
+    const auto a = gfx::Bitmap::FromFile((managed / shot).string());
+    const auto b = gfx::Bitmap::FromFile((direct / shot).string());
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->GetSize(), b->GetSize());
+    int differing = 0;
+    for (int y = 0; y < a->Height(); ++y) {
+      for (int x = 0; x < 240; ++x) differing += a->PixelAt(x, y) != b->PixelAt(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // At --scale 1.5 the host uses the theme drawn for 1.5: the page looks like the page at 1.0, only
 // larger, so a point of the pictures at 1.0 shows the same colour at 1.5 times its place.
 TEST(HostScale, ThePageAtOneAndAHalfIsThePageAtOneEnlarged) {
