@@ -64,7 +64,9 @@ class HostBus {
   void PressWifiButton(const std::u16string& address, std::int32_t number);
   // A command that carries nothing but its name ("LIBTARVEL_COMMAND_WIFI_CONNECTED", ...).
   void SendPlain(const char* name);
-  void PermissionReply(bool statusReply, const std::u16string& deviceId, const std::string& json);
+  // 56 the text (zero-terminated), 64 `length` or else the text's size.
+  void PermissionReply(bool statusReply, const std::u16string& deviceId, const std::string& json,
+                       std::optional<std::int64_t> length = std::nullopt);
   void LoadCheck(const std::u16string& deviceId, int code, const std::string& replyName);
   // What the module last asked a phone's app about its permissions: the command it used (status:
   // "..._UPDATE_APP_PERMISSION_ACCESS_STATUS") and the request text. Null when it asked nothing.

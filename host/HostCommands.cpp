@@ -82,12 +82,13 @@ void HostBus::SendPlain(const char* name) {
   Deliver(r, line);
 }
 
-void HostBus::PermissionReply(bool statusReply, const std::u16string& deviceId, const std::string& json) {
+void HostBus::PermissionReply(bool statusReply, const std::u16string& deviceId, const std::string& json,
+                              std::optional<std::int64_t> length) {
   CommandRequest r{};
   r.name = statusReply ? command::kUpdateAppPermissionAccessStatus : command::kRequestAppPermissionAccess;
   r.wideText = deviceId.c_str();
   r.data = const_cast<char*>(json.c_str());
-  r.replyLength = static_cast<std::int64_t>(json.size());
+  r.replyLength = length.value_or(static_cast<std::int64_t>(json.size()));
   TranscriptLine line;
   Stamp(line, "host", r.name);
   line.Add("deviceId", std::u16string_view(deviceId)).Add("reply", std::string_view(json));

@@ -288,6 +288,7 @@ class ScenarioReader {
     if (reply != nullptr && !reply->IsObject()) f.Fail("field \"reply\" must be a JSON object");
     s.json = reply != nullptr ? Json(*reply) : *text;
     if (s.json.empty()) f.Fail("field \"text\" must not be empty");
+    if (f.Optional("length") != nullptr) s.length = f.OptInteger("length", 0, 1, kInt64Max);
     return s;
   }
 

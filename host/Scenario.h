@@ -47,8 +47,9 @@ struct WifiConnectedStep {};   // "LIBTARVEL_COMMAND_WIFI_CONNECTED"
 struct ConnectViaWifiStep {};  // "LIBTARVEL_COMMAND_CONNECT_VIA_WIFI"
 struct PermissionReplyStep {   // REQUEST_APP_PERMISSION_ACCESS or UPDATE_APP_PERMISSION_ACCESS_STATUS
   std::string device;
-  bool statusReply = false;  // "command": "status"
-  std::string json;          // the reply text
+  bool statusReply = false;            // "command": "status"
+  std::string json;                    // the reply text
+  std::optional<std::int64_t> length;  // "length": the value at 64 (else the text's size)
 };
 struct LoadCheckStep {  // "LIBTARVEL_COMMAND_DO_CHECK_TYPE_PERMISSION_FOR_LOAD"
   std::string device;

@@ -170,7 +170,7 @@ std::optional<std::string> ScenarioRunner::Do(const ConnectViaWifiStep&) {
 }
 
 std::optional<std::string> ScenarioRunner::Do(const PermissionReplyStep& s) {
-  session_.Bus().PermissionReply(s.statusReply, Description(s.device).id, s.json);
+  session_.Bus().PermissionReply(s.statusReply, Description(s.device).id, s.json, s.length);
   return std::nullopt;
 }
 

@@ -227,7 +227,12 @@ TEST(BundledScenarios, PermissionScenariosPlayToTheEnd) {
                      {"permissions-account", 2},
                      {"permissions-ok-in-flight", 3},
                      {"permissions-links", 3},
-                     {"permissions-load", 1}});
+                     {"permissions-load", 1},
+                     {"permissions-second-check", 2},
+                     {"permissions-reply-length", 2},
+                     {"permissions-granted-while-open", 3},
+                     {"permission-guide-closes", 3},
+                     {"dialogs-follow-their-page", 4}});
   const std::string links = ReadText(work / "permissions-links" / "transcript.jsonl");
   EXPECT_NE(links.find(R"("from":"desktop","name":"OPEN_URL","url":"https://example.com/privacy")"),
             std::string::npos);
@@ -235,18 +240,23 @@ TEST(BundledScenarios, PermissionScenariosPlayToTheEnd) {
 
 // Every bundled scenario, by file name: each plays in German at 1.5 as well (the plays above are in
 // English at 1). Its expect steps name dialogs by text key, links by anchor and sizes at scale 1.
-const char* const kBundled[] = {"driver",
+const char* const kBundled[] = {"dialogs-follow-their-page",
+                                "driver",
                                 "driver-stopped",
                                 "failed",
                                 "many-phones",
                                 "mtp-notice",
                                 "permission-guide",
+                                "permission-guide-closes",
                                 "permissions-account",
                                 "permissions-granted",
+                                "permissions-granted-while-open",
                                 "permissions-links",
                                 "permissions-load",
                                 "permissions-ok-in-flight",
                                 "permissions-one-by-one",
+                                "permissions-reply-length",
+                                "permissions-second-check",
                                 "two-phones",
                                 "usb",
                                 "usb-guide",
