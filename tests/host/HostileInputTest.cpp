@@ -199,5 +199,39 @@ TEST(HostileInput, FilesThatAreNotRegularOrTooLargeAreRefusedAtOnce) {
   }
 }
 
+// A catalogue that is there but corrupt stops the host as a missing one does, with the file and what
+// is wrong, rather than playing the run in English.
+TEST(HostileInput, ACorruptCatalogueStopsTheHostLikeAMissingOne) {
+  const std::string good = ReadText(BuildDir() / "assets/locale/de/LC_MESSAGES/Tarvel.mo");
+  std::string swapped = good;
+  std::swap(swapped[0], swapped[3]);
+  std::swap(swapped[1], swapped[2]);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "the file is empty"},
+      {"cut short", good.substr(0, good.size() / 2), "lies past the end of the file"},
+      {"the magic of the other byte order", swapped, "lies past the end of the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path work = TempFolder("hostile-catalogue");
+    fs::copy(BuildDir() / "assets/locale", work / "locale", fs::copy_options::recursive);
+    const fs::path mo = work / "locale/de/LC_MESSAGES/Tarvel.mo";
+    WriteText(mo, c.bytes);
+    const ProcessResult r = RunHost(
+        {"--lang", "de", "--locale", (work / "locale").string(), "--out", (work / "out").string()}, work);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(
+        r.err.find("tarvel-host: the catalogue for the language \"de\" is unusable: " + mo.string() + ": "),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(work / "out"));
+  }
+}
+
 }  // namespace
 }  // namespace tarvel::test

@@ -12,7 +12,10 @@ class MoCatalogue {
   // Nothing when the file is missing, refused (basic/InputFile.h), truncated or not a .mo file;
   // `problem` then says why ("<file>: <reason>"), and is emptied otherwise.
   static std::optional<MoCatalogue> Load(const std::string& path, std::string* problem = nullptr);
-  static std::optional<MoCatalogue> Parse(std::string_view bytes);
+  // Nothing when the bytes are not a sound catalogue; `problem` then says what is wrong ("the
+  // translation of entry 3 (...) lies past the end of the file"), and is emptied otherwise. Linear in
+  // the size of the bytes, whatever the descriptors point at.
+  static std::optional<MoCatalogue> Parse(std::string_view bytes, std::string* problem = nullptr);
 
   // The translation (UTF-16) of a source text, or null.
   const std::u16string* Find(std::string_view source) const;

@@ -45,7 +45,7 @@ struct State {
         loaded = MoCatalogue::Load(file, &problem);
         // One line for a catalogue that is there but cannot be used: its texts stay in English.
         if (!loaded && std::filesystem::symlink_status(file).type() != std::filesystem::file_type::not_found)
-          std::fprintf(stderr, "catalogue %s is unusable, texts stay in English\n", problem.c_str());
+          std::fprintf(stderr, "catalogue %s; its texts stay in English\n", problem.c_str());
       }
       it = catalogues.emplace(domain, std::move(loaded)).first;
     }
