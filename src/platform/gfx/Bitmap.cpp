@@ -24,18 +24,6 @@ Bitmap::~Bitmap() = default;
 Bitmap::Bitmap(Bitmap&&) noexcept = default;
 Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
 
-std::string& DecodeProblem() {
-  thread_local std::string problem;
-  return problem;
-}
-
-bool ChargeFor(PixelCharge& charge, std::size_t pixels) {
-  if (charge.Add(pixels)) return true;
-  DecodeProblem() = pixels > kMaxImagePixels - charge.Pixels() ? "the image is larger than an image may be"
-                                                               : "decoded images use all the memory they may";
-  return false;
-}
-
 std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
   std::ifstream in(Utf8Path(utf8Path), std::ios::binary);
   if (!in) return nullptr;
@@ -63,6 +51,13 @@ std::unique_ptr<Bitmap> Bitmap::FromMemory(const void* data, std::size_t size) {
   if (IsGif(bytes, size)) return DecodeGif(bytes, size);
   return nullptr;
 }
+
+int Bitmap::Width() const { return size_.width; }
+int Bitmap::Height() const { return size_.height; }
+Size Bitmap::GetSize() const { return size_; }
+int Bitmap::FrameCount() const { return static_cast<int>(frames_.size()); }
+bool Bitmap::IsAnimated() const { return frames_.size() > 1; }
+int Bitmap::CurrentFrame() const { return current_; }
 
 bool Bitmap::SelectFrame(int index) {
   if (index < 0 || index >= FrameCount()) return false;
@@ -99,5 +94,14 @@ Surface& Bitmap::Frame(int index) {
 const Surface& Bitmap::Frame(int index) const {
   return frames_[static_cast<std::size_t>(std::clamp(index, 0, FrameCount() - 1))].surface;
 }
+
+Surface& Bitmap::Current() { return Frame(current_); }
+const Surface& Bitmap::Current() const { return Frame(current_); }
+
+std::uint32_t Bitmap::PixelAt(int x, int y) const { return Current().PixelAt(x, y); }
+bool Bitmap::WritePng(const std::string& utf8Path) const { return Current().WritePng(utf8Path); }
+std::vector<std::uint8_t> Bitmap::EncodePng() const { return Current().EncodePng(); }
+
+void Bitmap::HoldCharge(PixelCharge charge) { charge_ = std::move(charge); }
 
 }  // namespace gfx

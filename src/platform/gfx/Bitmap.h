@@ -13,8 +13,16 @@
 
 namespace gfx {
 
+namespace detail {
+struct NativeAccess;
+}  // namespace detail
+
 // An image of one or more frames of the same size (an animated GIF has several), each with the delay
 // in milliseconds to show it before the next, and a current frame that drawing uses.
+//
+// Every member is out of line: on Windows a Bitmap is a GDI+ bitmap to the host (the host's image
+// table holds GDI+ bitmaps, ours among them), and a host's GDI+ bitmap passed on as a Bitmap pointer
+// answers the same calls (docs/drawing-windows.md).
 class Bitmap {
  public:
   // `frameCount` transparent frames (at least one) with the given delay each.
@@ -23,8 +31,8 @@ class Bitmap {
   // One frame holding the pixels of `surface`.
   explicit Bitmap(const Surface& surface);
   ~Bitmap();
-  Bitmap(Bitmap&&) noexcept;
-  Bitmap& operator=(Bitmap&&) noexcept;
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
@@ -39,13 +47,13 @@ class Bitmap {
   // decoded, as FromFile writes.
   static std::unique_ptr<Bitmap> FromFileBytes(std::string_view bytes, const std::string& utf8Path);
 
-  int Width() const { return size_.width; }
-  int Height() const { return size_.height; }
-  Size GetSize() const { return size_; }
+  int Width() const;
+  int Height() const;
+  Size GetSize() const;
 
-  int FrameCount() const { return static_cast<int>(frames_.size()); }
-  bool IsAnimated() const { return frames_.size() > 1; }
-  int CurrentFrame() const { return current_; }
+  int FrameCount() const;
+  bool IsAnimated() const;
+  int CurrentFrame() const;
   // False (and no change) for an index outside 0 .. FrameCount() - 1.
   bool SelectFrame(int index);
   // 0 for an index outside the frames.
@@ -58,25 +66,30 @@ class Bitmap {
   // The pixels of a frame (an index outside the frames gives the nearest one). Draw into it with a Canvas.
   Surface& Frame(int index);
   const Surface& Frame(int index) const;
-  Surface& Current() { return Frame(current_); }
-  const Surface& Current() const { return Frame(current_); }
+  Surface& Current();
+  const Surface& Current() const;
 
   // The colour of the current frame at a pixel, 0xAARRGGBB not premultiplied.
-  std::uint32_t PixelAt(int x, int y) const { return Current().PixelAt(x, y); }
+  std::uint32_t PixelAt(int x, int y) const;
   // The current frame as PNG.
-  bool WritePng(const std::string& utf8Path) const { return Current().WritePng(utf8Path); }
-  std::vector<std::uint8_t> EncodePng() const { return Current().EncodePng(); }
+  bool WritePng(const std::string& utf8Path) const;
+  std::vector<std::uint8_t> EncodePng() const;
 
   // Decoders: the bitmap keeps the share of the decoded-pixel budget its frames were charged to.
-  void HoldCharge(PixelCharge charge) { charge_ = std::move(charge); }
+  void HoldCharge(PixelCharge charge);
 
  private:
+  friend struct detail::NativeAccess;
   struct FrameData {
     Surface surface;
     int delayMs;
   };
-  Bitmap() = default;
 
+#ifdef _WIN32
+  // The GDI+ bitmap this object is to GDI+ and to a host, made in place over the current frame's
+  // pixels (gfx/gdiplus/Bitmap.cpp): it must stay the first member.
+  alignas(void*) unsigned char gdiplus_[4 * sizeof(void*)];
+#endif
   Size size_;
   std::vector<FrameData> frames_;
   int current_ = 0;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "gfx/ImageDecoder.h"
+
 namespace gfx {
 namespace {
 
@@ -33,6 +35,18 @@ std::size_t PixelCharge::InUse() { return g_inUse.load(); }
 void PixelCharge::Release() {
   g_inUse -= pixels_;
   pixels_ = 0;
+}
+
+std::string& DecodeProblem() {
+  thread_local std::string problem;
+  return problem;
+}
+
+bool ChargeFor(PixelCharge& charge, std::size_t pixels) {
+  if (charge.Add(pixels)) return true;
+  DecodeProblem() = pixels > kMaxImagePixels - charge.Pixels() ? "the image is larger than an image may be"
+                                                               : "decoded images use all the memory they may";
+  return false;
 }
 
 }  // namespace gfx

@@ -65,14 +65,14 @@ TEST(BitmapTest, OneBitPalettedPngWithTransparencyDecodes) {
 class AnimatedGifTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::vector<GifColorType> palette = {{0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}, {0, 0, 0}};
+    const std::vector<fixtures::GifColour> palette = {{0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}, {0, 0, 0}};
     std::vector<std::uint8_t> green(16, 1);
     green[5] = 3;  // (1, 1) is transparent: the red beneath shows through
     const std::vector<fixtures::GifFrame> frames = {
-        {0, 0, 8, 8, std::vector<std::uint8_t>(64, 0), DISPOSE_DO_NOT, 5},
-        {0, 0, 4, 4, green, DISPOSE_BACKGROUND, 12, 3},
-        {6, 6, 2, 2, std::vector<std::uint8_t>(4, 2), DISPOSE_PREVIOUS, 0},
-        {7, 0, 1, 1, std::vector<std::uint8_t>(1, 1), DISPOSAL_UNSPECIFIED, 7},
+        {0, 0, 8, 8, std::vector<std::uint8_t>(64, 0), fixtures::kDisposeDoNot, 5},
+        {0, 0, 4, 4, green, fixtures::kDisposeBackground, 12, 3},
+        {6, 6, 2, 2, std::vector<std::uint8_t>(4, 2), fixtures::kDisposePrevious, 0},
+        {7, 0, 1, 1, std::vector<std::uint8_t>(1, 1), fixtures::kDisposalUnspecified, 7},
     };
     gif_ = fixtures::AnimatedGif(8, 8, palette, frames);
     ASSERT_FALSE(gif_.empty());
@@ -92,12 +92,19 @@ TEST_F(AnimatedGifTest, FramesAreComposedWithTheirDisposalAndDelays) {
     int frame, x, y;
     std::uint32_t colour;
   };
+  // A frame's area disposed to the background becomes transparent, as browsers show it; GDI+ paints it
+  // with the screen's background colour (palette index 0, red) instead.
+#ifdef _WIN32
+  const std::uint32_t kDisposed = kRed;
+#else
+  const std::uint32_t kDisposed = kClear;
+#endif
   const Expect cases[] = {
-      {0, 0, 0, kRed},   {0, 7, 7, kRed},   {1, 0, 0, kGreen},
-      {1, 1, 1, kRed},   {1, 5, 5, kRed},                       // transparent index keeps the red
-      {2, 0, 0, kClear}, {2, 3, 3, kClear}, {2, 6, 6, kBlue},   // frame 1's area went to the background
-      {2, 5, 5, kRed},   {3, 6, 6, kRed},   {3, 7, 0, kGreen},  // frame 2 was undone (previous)
-      {3, 1, 1, kClear},
+      {0, 0, 0, kRed},      {0, 7, 7, kRed},      {1, 0, 0, kGreen},
+      {1, 1, 1, kRed},      {1, 5, 5, kRed},                          // transparent index keeps the red
+      {2, 0, 0, kDisposed}, {2, 3, 3, kDisposed}, {2, 6, 6, kBlue},   // frame 1's area went to the background
+      {2, 5, 5, kRed},      {3, 6, 6, kRed},      {3, 7, 0, kGreen},  // frame 2 was undone (previous)
+      {3, 1, 1, kDisposed},
   };
   for (const Expect& c : cases) {
     ASSERT_TRUE(bitmap->SelectFrame(c.frame));
@@ -111,7 +118,7 @@ TEST(GifTest, InterlacedRowsComeOutInPlace) {
   // Row y of a 1 x 11 image has colour y % 3: every pass of the interlacing lands on its own rows.
   std::vector<std::uint8_t> rows(11);
   for (int y = 0; y < 11; ++y) rows[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(y % 3);
-  fixtures::GifFrame frame{0, 0, 1, 11, rows, DISPOSE_DO_NOT, 10};
+  fixtures::GifFrame frame{0, 0, 1, 11, rows, fixtures::kDisposeDoNot, 10};
   frame.interlaced = true;
   const auto gif =
       fixtures::AnimatedGif(1, 11, {{0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}, {0, 0, 0}}, {frame});
@@ -151,7 +158,7 @@ TEST(BitmapTest, MissingOrCorruptDataGivesNull) {
       {"damaged PNG", damaged},
       {"GIF header only", {'G', 'I', 'F', '8', '9', 'a'}},
       {"GIF screen too large", fixtures::AnimatedGif(9000, 2, {{0, 0, 0}, {0xFF, 0xFF, 0xFF}},
-                                                     {{0, 0, 1, 1, {1}, DISPOSE_DO_NOT, 10}})},
+                                                     {{0, 0, 1, 1, {1}, fixtures::kDisposeDoNot, 10}})},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.bytes.empty()) << c.what;

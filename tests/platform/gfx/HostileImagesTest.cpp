@@ -69,8 +69,9 @@ Bytes ForgedGif(std::uint16_t width, std::uint16_t height, std::uint16_t frameWi
 }
 
 Bytes ManyFrames(int count) {
-  std::vector<fixtures::GifFrame> frames(static_cast<std::size_t>(count),
-                                         fixtures::GifFrame{0, 0, 1, 1, {1}, DISPOSAL_UNSPECIFIED, 2});
+  std::vector<fixtures::GifFrame> frames(
+      static_cast<std::size_t>(count),
+      fixtures::GifFrame{0, 0, 1, 1, {1}, fixtures::kDisposalUnspecified, 2});
   return fixtures::AnimatedGif(1, 1, {{0, 0, 0}, {255, 255, 255}}, frames);
 }
 

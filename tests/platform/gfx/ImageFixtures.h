@@ -1,10 +1,11 @@
 #pragma once
 
-// Images made by the tests themselves, through the encoders of libpng and giflib.
+// Images made by the tests themselves: PNG through libpng's encoder, GIF through the small writer below
+// (giflib is not there on every platform the tests run on).
 
-#include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
@@ -54,12 +55,23 @@ inline Bytes OneBitPalettedPng(int width, int height, const std::vector<int>& bi
   return out;
 }
 
+// GIF disposal methods (the graphic control extension's values) and "no transparent colour".
+constexpr int kDisposalUnspecified = 0;
+constexpr int kDisposeDoNot = 1;
+constexpr int kDisposeBackground = 2;
+constexpr int kDisposePrevious = 3;
+constexpr int kNoTransparentColour = -1;
+
+struct GifColour {
+  std::uint8_t Red, Green, Blue;
+};
+
 struct GifFrame {
   int left, top, width, height;
   std::vector<std::uint8_t> indices;  // width x height palette indices
-  int disposal;  // DISPOSAL_UNSPECIFIED, DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS
+  int disposal;  // kDisposalUnspecified, kDisposeDoNot, kDisposeBackground, kDisposePrevious
   int delayCentiseconds;
-  int transparentIndex = NO_TRANSPARENT_COLOR;
+  int transparentIndex = kNoTransparentColour;
   bool interlaced = false;  // rows stored in the four passes of GIF interlacing
 };
 
@@ -74,45 +86,83 @@ inline std::vector<int> InterlacedRowOrder(int height) {
   return rows;
 }
 
-// An animated GIF89a with a global palette.
-inline Bytes AnimatedGif(int width, int height, const std::vector<GifColorType>& palette,
+// The LZW data of a GIF image without compression: 9-bit codes of the indices themselves, with a clear
+// code often enough that the decoder's table never widens the codes.
+inline void PutUncompressedLzw(Bytes& out, const std::vector<std::uint8_t>& indices) {
+  constexpr int kMinCodeSize = 8;
+  constexpr unsigned kClear = 1u << kMinCodeSize;
+  constexpr unsigned kEnd = kClear + 1;
+  constexpr std::size_t kCodesPerClear = (1u << kMinCodeSize) - 2;
+  Bytes packed;
+  std::uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](unsigned code) {
+    bits |= code << count;
+    count += kMinCodeSize + 1;
+    while (count >= 8) {
+      packed.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+      bits >>= 8;
+      count -= 8;
+    }
+  };
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    if (i % kCodesPerClear == 0) put(kClear);
+    put(indices[i]);
+  }
+  put(kEnd);
+  if (count > 0) packed.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+  out.push_back(kMinCodeSize);
+  for (std::size_t at = 0; at < packed.size(); at += 255) {
+    const std::size_t length = std::min<std::size_t>(255, packed.size() - at);
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
+               packed.begin() + static_cast<std::ptrdiff_t>(at + length));
+  }
+  out.push_back(0);
+}
+
+// An animated GIF89a with a global palette (at most 256 colours).
+inline Bytes AnimatedGif(int width, int height, const std::vector<GifColour>& palette,
                          const std::vector<GifFrame>& frames) {
-  Bytes out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(
-      &out,
-      [](GifFileType* file, const GifByteType* data, int length) {
-        auto* bytes = static_cast<Bytes*>(file->UserData);
-        bytes->insert(bytes->end(), data, data + length);
-        return length;
-      },
-      &error);
-  if (!gif) return {};
-  EGifSetGifVersion(gif, true);
-  ColorMapObject* map = GifMakeMapObject(static_cast<int>(palette.size()), palette.data());
-  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  if (palette.empty() || palette.size() > 256) return {};
+  Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+  auto put16 = [&](int v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+  };
+  int tableBits = 1;
+  while ((1u << tableBits) < palette.size()) ++tableBits;
+  put16(width);
+  put16(height);
+  out.insert(out.end(), {static_cast<std::uint8_t>(0xF0 | (tableBits - 1)), 0, 0});
+  for (std::size_t i = 0; i < (std::size_t{1} << tableBits); ++i) {
+    const GifColour colour = i < palette.size() ? palette[i] : GifColour{0, 0, 0};
+    out.insert(out.end(), {colour.Red, colour.Green, colour.Blue});
+  }
   for (const GifFrame& frame : frames) {
-    GraphicsControlBlock gcb{};
-    gcb.DisposalMode = frame.disposal;
-    gcb.DelayTime = frame.delayCentiseconds;
-    gcb.TransparentColor = frame.transparentIndex;
-    GifByteType extension[4];
-    const std::size_t length = EGifGCBToExtension(&gcb, extension);
-    ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
-    ok = ok && EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced,
-                                nullptr) == GIF_OK;
+    const bool transparent = frame.transparentIndex >= 0;
+    out.insert(out.end(), {0x21, 0xF9, 0x04,
+                           static_cast<std::uint8_t>((frame.disposal & 7) << 2 | (transparent ? 1 : 0))});
+    put16(frame.delayCentiseconds);
+    out.insert(out.end(), {static_cast<std::uint8_t>(transparent ? frame.transparentIndex : 0), 0});
+    out.push_back(0x2C);
+    put16(frame.left);
+    put16(frame.top);
+    put16(frame.width);
+    put16(frame.height);
+    out.push_back(frame.interlaced ? 0x40 : 0);
     std::vector<int> order(static_cast<std::size_t>(frame.height));
     for (int y = 0; y < frame.height; ++y) order[static_cast<std::size_t>(y)] = y;
     if (frame.interlaced) order = InterlacedRowOrder(frame.height);
-    std::vector<GifPixelType> row(static_cast<std::size_t>(frame.width));
+    std::vector<std::uint8_t> stored;
+    stored.reserve(frame.indices.size());
     for (int y : order) {
-      std::memcpy(row.data(), frame.indices.data() + static_cast<std::size_t>(y) * frame.width, row.size());
-      ok = ok && EGifPutLine(gif, row.data(), frame.width) == GIF_OK;
+      const auto row = frame.indices.begin() + static_cast<std::ptrdiff_t>(y) * frame.width;
+      stored.insert(stored.end(), row, row + frame.width);
     }
+    PutUncompressedLzw(out, stored);
   }
-  ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
-  GifFreeMapObject(map);
-  if (!ok) return {};
+  out.push_back(0x3B);
   return out;
 }
 

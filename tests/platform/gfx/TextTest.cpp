@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "gfx/gdiplus/Native.h"
+#else
 #include <pango/pangocairo.h>
+
+#include "gfx/CairoNative.h"
+#endif
 
 #include "Ink.h"
 
-#include "gfx/CairoNative.h"
 #include "gfx/Canvas.h"
 #include "gfx/Text.h"
 #include "gfx/Utf.h"
@@ -49,8 +55,15 @@ TEST(TextTest, MeasuringWithAndWithoutAWidthLimit) {
 }
 
 TEST(FontTest, TheDefaultFamilyIsInstalledAndMissingFamiliesFallBack) {
-  // The family fontconfig really picks for a font's description.
+  // The family the font system really picks for a font.
   auto resolved = [](const gfx::Font& font) {
+#ifdef _WIN32
+    Gdiplus::FontFamily family;
+    gfx::gdiplus::FontOf(font).GetFamily(&family);
+    WCHAR name[LF_FACESIZE] = {};
+    family.GetFamilyName(name);
+    return gfx::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name)));
+#else
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     PangoFont* loaded = pango_context_load_font(context, gfx::PangoDescription(font));
     PangoFontDescription* description = pango_font_describe(loaded);
@@ -59,6 +72,7 @@ TEST(FontTest, TheDefaultFamilyIsInstalledAndMissingFamiliesFallBack) {
     g_object_unref(loaded);
     g_object_unref(context);
     return family;
+#endif
   };
   EXPECT_EQ(resolved(gfx::Font(17, gfx::FontWeight::Bold)), "Liberation Sans");
   EXPECT_EQ(resolved(gfx::Font("No Such Family", 16)), "DejaVu Sans");

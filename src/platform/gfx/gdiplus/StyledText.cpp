@@ -1,0 +1,189 @@
+#include "gfx/StyledText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/Canvas.h"
+#include "gfx/gdiplus/TextLayout.h"
+
+namespace gfx {
+namespace {
+
+// GDI+ measures at most this many character ranges in one call.
+constexpr std::size_t kRangesPerCall = 32;
+
+bool SameLine(const Gdiplus::RectF& a, const Gdiplus::RectF& b) { return std::abs(a.Y - b.Y) < 0.5f; }
+
+}  // namespace
+
+// GDI+ has no styled strings: the text is laid out whole (as MeasureText and DrawText lay it out) and
+// each UTF-16 unit's box is measured once; the runs are then drawn as the whole text clipped to their
+// boxes, so their glyphs sit exactly where the unstyled layout puts them.
+struct StyledTextLayout::Impl {
+  std::wstring text;
+  std::vector<TextRun> runs;
+  std::vector<Gdiplus::RectF> boxes;  // one per UTF-16 unit: empty for a line break
+  SizeF extent;
+
+  Gdiplus::RectF LayoutRect(double x, double y, int width) const {
+    return Gdiplus::RectF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y),
+                          static_cast<Gdiplus::REAL>(width > 0 ? width : 0), 0);
+  }
+
+  // The boxes of [begin, end) as a region, moved by (dx, dy).
+  void AddRun(Gdiplus::Region& region, std::size_t begin, std::size_t end, int dx, int dy) const {
+    for (std::size_t i = begin; i < std::min(end, boxes.size()); ++i) {
+      Gdiplus::RectF box = boxes[i];
+      if (box.Width <= 0 || box.Height <= 0) continue;
+      box.Offset(static_cast<Gdiplus::REAL>(dx), static_cast<Gdiplus::REAL>(dy));
+      region.Union(box);
+    }
+  }
+};
+
+StyledTextLayout::StyledTextLayout(std::u16string_view text, const std::vector<TextRun>& runs,
+                                   const Font& font, int width)
+    : impl_(std::make_unique<Impl>()), font_(font), width_(width) {
+  impl_->text = gdiplus::WideText(text);
+  impl_->runs = runs;
+  impl_->boxes.assign(impl_->text.size(), Gdiplus::RectF());
+  const Gdiplus::Font& native = gdiplus::FontOf(font_);
+  impl_->extent = MeasureText(text, font_, width);
+  if (impl_->text.empty()) return;
+
+  Gdiplus::Graphics& graphics = gdiplus::MeasuringGraphics();
+  const auto format = gdiplus::MakeStringFormat(TextFormat::Wrapped());
+  const Gdiplus::RectF layout = impl_->LayoutRect(0, 0, width);
+  const std::size_t size = impl_->text.size();
+  for (std::size_t i = 0; i < size;) {
+    std::vector<Gdiplus::CharacterRange> ranges;
+    while (i < size && ranges.size() < kRangesPerCall) {
+      const bool pair = impl_->text[i] >= 0xD800 && impl_->text[i] < 0xDC00 && i + 1 < size;
+      ranges.emplace_back(static_cast<INT>(i), pair ? 2 : 1);
+      i += pair ? 2 : 1;
+    }
+    format->SetMeasurableCharacterRanges(static_cast<INT>(ranges.size()), ranges.data());
+    std::vector<Gdiplus::Region> regions(ranges.size());
+    graphics.MeasureCharacterRanges(impl_->text.c_str(), static_cast<INT>(size), &native, layout,
+                                    format.get(), static_cast<INT>(regions.size()), regions.data());
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+      Gdiplus::RectF box;
+      regions[r].GetBounds(&box, &graphics);
+      const auto start = static_cast<std::size_t>(ranges[r].First);
+      impl_->boxes[start] = box;
+      if (ranges[r].Length == 2) impl_->boxes[start + 1] = box;  // inside the pair: its box
+    }
+  }
+}
+
+StyledTextLayout::~StyledTextLayout() = default;
+
+Size StyledTextLayout::Extent() const { return impl_->extent.Ceil(); }
+
+std::optional<std::size_t> StyledTextLayout::OffsetAt(Point at) const {
+  const auto x = static_cast<Gdiplus::REAL>(at.x), y = static_cast<Gdiplus::REAL>(at.y);
+  for (std::size_t i = 0; i < impl_->boxes.size(); ++i) {
+    const Gdiplus::RectF& box = impl_->boxes[i];
+    if (x >= box.X && x < box.X + box.Width && y >= box.Y && y < box.Y + box.Height) {
+      // The first UTF-16 offset of the character (the start of a surrogate pair for its second unit).
+      return i > 0 && impl_->text[i] >= 0xDC00 && impl_->text[i] < 0xE000 && impl_->text[i - 1] >= 0xD800 &&
+                     impl_->text[i - 1] < 0xDC00
+                 ? i - 1
+                 : i;
+    }
+  }
+  return std::nullopt;
+}
+
+Rect StyledTextLayout::FirstLineBounds(std::size_t begin, std::size_t end) const {
+  end = std::min(end, impl_->boxes.size());
+  std::optional<Gdiplus::RectF> line;
+  for (std::size_t i = begin; i < end; ++i) {
+    const Gdiplus::RectF& box = impl_->boxes[i];
+    if (box.Width <= 0 || box.Height <= 0) continue;
+    if (!line) {
+      line = box;
+    } else if (SameLine(*line, box)) {
+      Gdiplus::RectF::Union(*line, *line, box);
+    } else {
+      break;
+    }
+  }
+  if (!line) return {};
+  const int left = static_cast<int>(std::floor(line->X));
+  const int right = static_cast<int>(std::ceil(line->X + line->Width));
+  return Rect{left, static_cast<int>(std::floor(line->Y)), right - left,
+              static_cast<int>(std::ceil(line->Height))};
+}
+
+// Defined here, where the layout's inside is known.
+void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point at) {
+  const StyledTextLayout::Impl& layout = *text.impl_;
+  if (layout.text.empty()) return;
+  Gdiplus::Graphics& graphics = detail::NativeAccess::GraphicsOf(*this);
+  const Gdiplus::Font& font = gdiplus::FontOf(text.GetFont());
+  const auto format = gdiplus::MakeStringFormat(TextFormat::Wrapped());
+  const Gdiplus::RectF rect = layout.LayoutRect(at.x, at.y, text.Width());
+  auto brushOf = [](Colour c) {
+    return Gdiplus::SolidBrush(Gdiplus::Color(c.Alpha(), c.Red(), c.Green(), c.Blue()));
+  };
+  auto draw = [&](Colour c) {
+    const Gdiplus::SolidBrush brush = brushOf(c);
+    graphics.DrawString(layout.text.c_str(), static_cast<INT>(layout.text.size()), &font, rect, format.get(),
+                        &brush);
+  };
+
+  // The text in its own colour outside the coloured runs, then each coloured run inside its boxes.
+  Gdiplus::Region coloured;
+  coloured.MakeEmpty();
+  for (const TextRun& run : layout.runs) {
+    if (run.colour) layout.AddRun(coloured, run.begin, run.end, at.x, at.y);
+  }
+  Gdiplus::GraphicsState state = graphics.Save();
+  graphics.ExcludeClip(&coloured);
+  draw(colour);
+  graphics.Restore(state);
+  for (const TextRun& run : layout.runs) {
+    if (!run.colour || run.begin >= run.end) continue;
+    Gdiplus::Region region;
+    region.MakeEmpty();
+    layout.AddRun(region, run.begin, run.end, at.x, at.y);
+    state = graphics.Save();
+    graphics.IntersectClip(&region);
+    draw(*run.colour);
+    graphics.Restore(state);
+  }
+
+  // Underlines: a line under each line's part of the run, at the font's baseline plus a little.
+  Gdiplus::FontFamily family;
+  font.GetFamily(&family);
+  const int style = font.GetStyle();
+  const double pixels = font.GetSize();
+  const double ascent = pixels * family.GetCellAscent(style) / std::max<UINT16>(1, family.GetEmHeight(style));
+  const double thickness = std::max(1.0, std::round(pixels / 14));
+  for (const TextRun& run : layout.runs) {
+    if (!run.underline) continue;
+    const Gdiplus::SolidBrush brush = brushOf(run.colour.value_or(colour));
+    std::optional<Gdiplus::RectF> line;
+    auto underline = [&] {
+      if (!line) return;
+      const double y = std::round(at.y + line->Y + ascent + thickness);
+      graphics.FillRectangle(&brush, static_cast<Gdiplus::REAL>(at.x + line->X),
+                             static_cast<Gdiplus::REAL>(y), line->Width,
+                             static_cast<Gdiplus::REAL>(thickness));
+    };
+    for (std::size_t i = run.begin; i < std::min(run.end, layout.boxes.size()); ++i) {
+      const Gdiplus::RectF& box = layout.boxes[i];
+      if (box.Width <= 0 || box.Height <= 0) continue;
+      if (line && SameLine(*line, box)) {
+        Gdiplus::RectF::Union(*line, *line, box);
+      } else {
+        underline();
+        line = box;
+      }
+    }
+    underline();
+  }
+}
+
+}  // namespace gfx

@@ -1,0 +1,167 @@
+#include "gfx/Text.h"
+
+#include <cmath>
+
+#include "gfx/Canvas.h"
+#include "gfx/Utf.h"
+#include "gfx/gdiplus/TextLayout.h"
+
+namespace gfx {
+
+namespace gdiplus {
+
+std::unique_ptr<Gdiplus::StringFormat> MakeStringFormat(const TextFormat& format) {
+  auto made = std::unique_ptr<Gdiplus::StringFormat>(Gdiplus::StringFormat::GenericTypographic()->Clone());
+  const bool wraps = format.wordWrap && !format.singleLine;
+  int flags = Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
+  if (!wraps) flags |= Gdiplus::StringFormatFlagsNoWrap;
+  if (!format.clip) flags |= Gdiplus::StringFormatFlagsNoClip;
+  // A wrapped text with an ellipsis shows only the lines that fit, the last one ended by "…".
+  if (format.endEllipsis && wraps) flags |= Gdiplus::StringFormatFlagsLineLimit;
+  made->SetFormatFlags(flags);
+  made->SetTrimming(format.endEllipsis ? Gdiplus::StringTrimmingEllipsisCharacter
+                                       : Gdiplus::StringTrimmingNone);
+  auto align = [](int position) {
+    return position == 1   ? Gdiplus::StringAlignmentCenter
+           : position == 2 ? Gdiplus::StringAlignmentFar
+                           : Gdiplus::StringAlignmentNear;
+  };
+  made->SetAlignment(align(static_cast<int>(format.horizontal)));
+  made->SetLineAlignment(align(static_cast<int>(format.vertical)));
+  return made;
+}
+
+std::wstring ShownText(std::u16string_view text, const TextFormat& format) {
+  std::wstring shown = WideText(text);
+  if (!format.singleLine) return shown;
+  std::wstring joined;
+  joined.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == L'\r' && i + 1 < shown.size() && shown[i + 1] == L'\n') continue;
+    joined += (shown[i] == L'\r' || shown[i] == L'\n') ? L' ' : shown[i];
+  }
+  return joined;
+}
+
+void ApplyTextSettings(Gdiplus::Graphics& graphics) {
+  graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+}
+
+Gdiplus::Graphics& MeasuringGraphics() {
+  struct Measuring {
+    Measuring() {
+      EnsureStarted();
+      bitmap = std::make_unique<Gdiplus::Bitmap>(1, 1, PixelFormat32bppPARGB);
+      graphics = std::make_unique<Gdiplus::Graphics>(bitmap.get());
+      ApplyTextSettings(*graphics);
+    }
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    std::unique_ptr<Gdiplus::Graphics> graphics;
+  };
+  // Never destroyed: a thread's exit must not call GDI+ under the loader lock.
+  thread_local auto* measuring = new Measuring;
+  return *measuring->graphics;
+}
+
+double LineHeight(const Gdiplus::Font& font) {
+  // The height a line of text measures (a space, its trailing space measured), which the font's line
+  // spacing is not.
+  const auto format = MakeStringFormat(TextFormat::SingleLine());
+  Gdiplus::RectF box;
+  MeasuringGraphics().MeasureString(L" ", 1, &font, Gdiplus::PointF(0, 0), format.get(), &box);
+  return box.Height;
+}
+
+}  // namespace gdiplus
+
+namespace {
+
+struct Measured {
+  SizeF size;
+  int lines = 1;
+};
+
+Measured Measure(std::u16string_view text, const Font& font, int maxWidth) {
+  const Gdiplus::Font& native = gdiplus::FontOf(font);
+  if (text.empty()) return Measured{SizeF{0, gdiplus::LineHeight(native)}, 1};
+  TextFormat format;
+  format.wordWrap = maxWidth > 0;
+  const auto stringFormat = gdiplus::MakeStringFormat(format);
+  const std::wstring shown = gdiplus::ShownText(text, format);
+  const Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(maxWidth > 0 ? maxWidth : 0), 0);
+  Gdiplus::RectF box;
+  INT fitted = 0, lines = 0;
+  gdiplus::MeasuringGraphics().MeasureString(shown.c_str(), static_cast<INT>(shown.size()), &native, layout,
+                                             stringFormat.get(), &box, &fitted, &lines);
+  return Measured{SizeF{box.Width, box.Height}, std::max(1, lines)};
+}
+
+}  // namespace
+
+SizeF MeasureText(std::u16string_view text, const Font& font, int maxWidth) {
+  return Measure(text, font, maxWidth).size;
+}
+
+SizeF MeasureText(std::string_view utf8, const Font& font, int maxWidth) {
+  return Measure(ToUtf16(utf8), font, maxWidth).size;
+}
+
+int CountLines(std::u16string_view text, const Font& font, int maxWidth) {
+  return Measure(text, font, maxWidth).lines;
+}
+
+void Canvas::DrawText(std::string_view utf8, const Font& font, Colour colour, const Rect& rect,
+                      const TextFormat& format) {
+  DrawText(std::u16string_view(ToUtf16(utf8)), font, colour, rect, format);
+}
+
+void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour, const Rect& rect,
+                      const TextFormat& format) {
+  if (text.empty() || (format.clip && rect.IsEmpty())) return;
+  Gdiplus::Graphics& graphics = detail::NativeAccess::GraphicsOf(*this);
+  const Gdiplus::Font& native = gdiplus::FontOf(font);
+  const std::wstring shown = gdiplus::ShownText(text, format);
+  const Gdiplus::SolidBrush brush(
+      Gdiplus::Color(colour.Alpha(), colour.Red(), colour.Green(), colour.Blue()));
+  const Gdiplus::GraphicsState state = graphics.Save();
+  if (format.clip) {
+    graphics.IntersectClip(
+        Gdiplus::RectF(static_cast<Gdiplus::REAL>(rect.x), static_cast<Gdiplus::REAL>(rect.y),
+                       static_cast<Gdiplus::REAL>(rect.width), static_cast<Gdiplus::REAL>(rect.height)));
+  }
+  const bool wraps = format.wordWrap && !format.singleLine;
+  const double width = std::max(0, rect.width), height = std::max(0, rect.height);
+  if (wraps || format.endEllipsis) {
+    // GDI+ breaks and ends the lines in the rectangle and aligns them there.
+    const auto stringFormat = gdiplus::MakeStringFormat(format);
+    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.x), static_cast<Gdiplus::REAL>(rect.y),
+                                static_cast<Gdiplus::REAL>(width), static_cast<Gdiplus::REAL>(height));
+    graphics.DrawString(shown.c_str(), static_cast<INT>(shown.size()), &native, layout, stringFormat.get(),
+                        &brush);
+  } else {
+    // The lines as they are, placed in the rectangle as a block: a text wider than the rectangle runs
+    // past its edge (GDI+ would drop what does not fit).
+    TextFormat free = format;
+    free.horizontal = HAlign::Left;
+    free.vertical = VAlign::Top;
+    free.clip = false;
+    const auto stringFormat = gdiplus::MakeStringFormat(free);
+    Gdiplus::RectF box;
+    graphics.MeasureString(shown.c_str(), static_cast<INT>(shown.size()), &native, Gdiplus::PointF(0, 0),
+                           stringFormat.get(), &box);
+    double x = rect.x, y = rect.y;
+    if (format.horizontal == HAlign::Center) x += (width - box.Width) / 2;
+    if (format.horizontal == HAlign::Right) x += width - box.Width;
+    if (format.vertical == VAlign::Center) y += (height - box.Height) / 2;
+    if (format.vertical == VAlign::Bottom) y += height - box.Height;
+    // Whole-pixel positions keep hinted glyphs crisp.
+    const Gdiplus::PointF at(static_cast<Gdiplus::REAL>(std::round(x)),
+                             static_cast<Gdiplus::REAL>(std::round(y)));
+    graphics.DrawString(shown.c_str(), static_cast<INT>(shown.size()), &native, at, stringFormat.get(),
+                        &brush);
+  }
+  graphics.Restore(state);
+}
+
+}  // namespace gfx

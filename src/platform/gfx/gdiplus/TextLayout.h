@@ -1,0 +1,29 @@
+#pragma once
+
+// GDI+ string formats and the measuring graphics shared by text drawing and measuring (internal to the
+// Windows back end), so that text is measured exactly as it is drawn.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gfx/Text.h"
+#include "gfx/gdiplus/Native.h"
+
+namespace gfx::gdiplus {
+
+// The format of a text laid out by `format`: typographic metrics (no padding around the text, so that
+// measured sizes are the advance widths as GDI gives them), trailing spaces measured.
+std::unique_ptr<Gdiplus::StringFormat> MakeStringFormat(const TextFormat& format);
+
+// The text as it is shown: a single line shows line breaks as spaces (a CR LF pair as one).
+std::wstring ShownText(std::u16string_view text, const TextFormat& format);
+
+// A graphics for measuring, per thread, with the text settings of every canvas.
+Gdiplus::Graphics& MeasuringGraphics();
+void ApplyTextSettings(Gdiplus::Graphics& graphics);
+
+// The height of one line of the font.
+double LineHeight(const Gdiplus::Font& font);
+
+}  // namespace gfx::gdiplus
