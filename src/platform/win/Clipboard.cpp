@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "win/Screen.h"
+#include "win/detail/ClipboardOwner.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
@@ -86,6 +87,13 @@ bool SetClipboardText(std::u16string_view text) {
   if (!store.open) return Fail(ClipboardError::NotOpen);
   if (auto error = Take(store.failSetText)) return Fail(*error);
   return Replace(std::u16string(text));
+}
+
+void detail::ClipboardOpenerGoing(WindowHandle window) {
+  Store& store = TheStore();
+  if (window == nullptr || !store.open || store.openFor != window) return;
+  store.open = false;
+  store.openFor = nullptr;
 }
 
 std::u16string GetClipboardText() {

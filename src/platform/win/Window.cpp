@@ -11,6 +11,7 @@
 #include "win/Dialog.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
+#include "win/detail/ClipboardOwner.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
@@ -258,6 +259,7 @@ bool DestroyWindow(WindowHandle window) {
   if (data->IsVisible()) system.MarkScreenDirty(window);
   ScreenInput::WindowGoing(window);
   detail::LoopAccess::KillWindowTimers(window);
+  detail::ClipboardOpenerGoing(window);
 
   // Owned windows go first, then the window itself, then its children.
   for (WindowHandle o : system.OwnedWindows(*data)) win::DestroyWindow(o);

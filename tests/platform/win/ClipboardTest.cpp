@@ -54,6 +54,28 @@ TEST(Clipboard, CallsNeedItOpenAndOneWindowHoldsItAtATime) {
 
 // The failure path a Copy button's error rule is tested with: each step can fail once, with its code,
 // and a failed step changes nothing.
+// A window that goes between its Open and Close (destroyed by what it called meanwhile, or with its
+// parent) locks nobody out: its destruction closes the clipboard.
+TEST(Clipboard, DestroyingTheWindowThatHoldsItOpenClosesIt) {
+  UseVirtualTime();
+  TestWindow top, holder, other;
+  CreateTopLevel(top, R(0, 0, 100, 100));
+  CreateChild(holder, top, R(0, 0, 10, 10), 1);
+  CreateTopLevel(other, R(200, 0, 10, 10));
+  ASSERT_TRUE(win::OpenClipboard(holder));
+  top.DestroyWindow();  // the holder goes with its parent
+  EXPECT_TRUE(Copy(other, u"after"));
+  EXPECT_EQ(win::GetClipboardText(), u"after");
+  EXPECT_FALSE(win::CloseClipboard()) << "Copy closed it";
+
+  ASSERT_TRUE(win::OpenClipboard(other));
+  TestWindow bystander;
+  CreateTopLevel(bystander, R(300, 0, 10, 10));
+  bystander.DestroyWindow();  // another window's destruction leaves it open
+  EXPECT_FALSE(win::OpenClipboard(bystander.Handle()));
+  EXPECT_TRUE(win::CloseClipboard());
+}
+
 TEST(Clipboard, EachStepCanBeMadeToFailOnce) {
   struct Case {
     win::ClipboardStep step;
