@@ -58,7 +58,7 @@ struct Bench {
     }
     w.Rows().at(tarvel::Contact).status = tarvel::Requesting;
     w.Rows().at(tarvel::Sms).status = tarvel::Requesting;
-    dialog.Show(frame.Handle());
+    dialog.Show();
     win::RunLoop::Get().RunUntilIdle();
   }
 };

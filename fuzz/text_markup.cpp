@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "connect/LinkMarkup.h"
+#include "controls/LinkMarkup.h"
 #include "module/Resources.h"
 #include "view/LinkMarkup.h"
 

@@ -101,7 +101,7 @@ void ConnectWindow::HomeHandler(bool show) {
   if (!show) return;
   controls_->permission.Close();
   controls_->notice.dialog.Close();
-  requestingType_ = -1;
+  controls_->permission.SetRequestingType(kNoPermissionType);
   EnterSection(AnimationStep::Keep);
 }
 
@@ -194,7 +194,7 @@ void ConnectWindow::ConnectFailedHandler(bool show) {
   if (!show) return;
   controls_->permission.Close();
   controls_->notice.dialog.Close();
-  requestingType_ = -1;
+  controls_->permission.SetRequestingType(kNoPermissionType);
   EnterSectionAndLayOut(AnimationStep::Stop, "Retry");
 }
 

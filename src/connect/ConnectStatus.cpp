@@ -125,7 +125,7 @@ void ConnectWindow::ApplyConnectionStatus(const CommandRequest& record) {
     case Connected:
       SetSection(Connected);
       InvalidateRect(StatusArea(), true);
-      StartPermissionCheck(*this, deviceId_);
+      StartPermissionCheck(controls_->permission, deviceId_);
       break;
     default:
       SetSection(next);

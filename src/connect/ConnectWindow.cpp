@@ -6,8 +6,8 @@
 #include "connect/AppTip.h"
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindowParts.h"
-#include "connect/LinkMarkup.h"
 #include "controls/ControlColours.h"
+#include "controls/LinkMarkup.h"
 #include "controls/PlainColours.h"
 #include "controls/ToolButton.h"
 #include "gfx/Bitmap.h"
@@ -28,6 +28,7 @@ ConnectWindow::~ConnectWindow() {
 }
 
 PermissionDialog& ConnectWindow::Permission() { return controls_->permission; }
+std::int32_t ConnectWindow::RequestingType() { return controls_->permission.RequestingType(); }
 GuideDialog& ConnectWindow::Notice() { return controls_->notice.dialog; }
 
 win::WindowHandle ConnectWindow::CreateHidden(win::WindowHandle parent, const gfx::Rect& rect) {

@@ -106,8 +106,8 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   const std::u16string& CopyText() const { return copyText_; }
   const std::u16string& DeviceId() const { return deviceId_; }
   const std::string& VendorKey() const { return vendorKey_; }
-  std::int32_t RequestingType() const { return requestingType_; }
-  void SetRequestingType(std::int32_t type) { requestingType_ = type; }
+  // The group whose permission request is in flight (kept with the permission dialog), -1 when none.
+  std::int32_t RequestingType();
   // The permission dialog with the device's AppPermissionWindow, and the Notice dialog of MtpNotice.
   PermissionDialog& Permission();
   GuideDialog& Notice();
@@ -255,7 +255,6 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   float headerPercent_ = 0;
   float statusPercent_ = 0;
   std::uint8_t steps_[3] = {0, 0, 0};
-  std::int32_t requestingType_ = -1;
   BrandList brandList_;
   std::shared_ptr<BrandUsbDebugSolution> currentSolution_;
   // The guide's switches and selection per solution, kept for the window's life.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "permission/GuideDialog.h"
+#include "controls/GuideDialog.h"
 #include "permission/MobileMtpGuideWindow.h"
 
 namespace tarvel {

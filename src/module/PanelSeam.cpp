@@ -2,6 +2,7 @@
 
 #include "module/PanelSeam.h"
 
+#include "module/Module.h"
 #include "panel/DevicePanel.h"
 #include "permission/PermissionFlow.h"
 
@@ -27,17 +28,31 @@ void PanelResize(DevicePanel& panel, const HostSize& size) { panel.ResizePanel(s
 
 void PanelShowWifiDialog(DevicePanel& panel) { panel.ShowWifiDialog(); }
 
+namespace {
+
+// How the flow finds a phone's permission dialog, later, on the window thread: in the panel the
+// command came to, as long as it is the module's panel (the host's teardown may end it meanwhile;
+// the pointer is compared, never followed, until then).
+PermissionLookup DialogsOf(DevicePanel& panel) {
+  return [postedFor = &panel](const std::u16string& deviceId) -> PermissionDialog* {
+    DevicePanel* const current = g_devicePanel.load();
+    return current != nullptr && current == postedFor ? current->PermissionDialogOf(deviceId) : nullptr;
+  };
+}
+
+}  // namespace
+
 // The permission commands may come on any thread: the flow reads them there and posts the rest.
 void PanelOnPermissionReply(DevicePanel& panel, CommandRequest& request) {
-  OnPermissionReply(panel, request);
+  OnPermissionReply(DialogsOf(panel), request);
 }
 
 void PanelCheckTypePermissionForLoad(DevicePanel& panel, CommandRequest& request) {
-  CheckTypePermissionForLoad(panel, request);
+  CheckTypePermissionForLoad(DialogsOf(panel), request);
 }
 
 void PanelOnPermissionStatusReply(DevicePanel& panel, CommandRequest& request) {
-  OnPermissionStatusReply(panel, request);
+  OnPermissionStatusReply(DialogsOf(panel), request);
 }
 
 }  // namespace tarvel

@@ -37,6 +37,11 @@ ConnectWindow* DevicePanel::ConnectionWindowOfEntry(const view::SwitchImageButto
   return it != connectionWindows_.end() ? it->second.get() : nullptr;
 }
 
+PermissionDialog* DevicePanel::PermissionDialogOf(const std::u16string& deviceId) const {
+  ConnectWindow* const window = ConnectionWindowOf(deviceId);
+  return window != nullptr ? &window->Permission() : nullptr;
+}
+
 ConnectWindow* DevicePanel::ConnectionWindowOf(const std::u16string& deviceId) const {
   const auto it = entriesById_.find(deviceId);
   return it != entriesById_.end() ? ConnectionWindowOfEntry(it->second) : nullptr;

@@ -26,6 +26,7 @@ class Font;
 namespace tarvel {
 
 class ConnectWindow;
+class PermissionDialog;
 class UsbDebugSolutions;
 
 // The entry buttons of the device bar: every entry by its button window, the display order (left to
@@ -78,6 +79,8 @@ class DevicePanel : public win::Window, public ZEVSubject, public ZEVObserver {
 
   // Look-ups.
   ConnectWindow* ConnectionWindowOf(const std::u16string& deviceId) const;
+  // The permission dialog of that device's connection window, or null.
+  PermissionDialog* PermissionDialogOf(const std::u16string& deviceId) const;
   view::SwitchImageButton* CurrentEntry() const;
   view::SwitchImageButton* EntryOf(win::WindowHandle deviceKey) const;
   ConnectWindow* ConnectionWindowOfEntry(const view::SwitchImageButton* entry) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "permission/GuideWindow.h"
+#include "controls/GuideWindow.h"
 
 namespace tarvel {
 

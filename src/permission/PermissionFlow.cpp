@@ -3,11 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "connect/ConnectWindow.h"
 #include "module/Commands.h"
 #include "module/Module.h"
 #include "module/ModuleTasks.h"
-#include "panel/DevicePanel.h"
 #include "permission/AppPermissionWindow.h"
 #include "permission/PermissionDialog.h"
 
@@ -25,7 +23,7 @@ std::u16string DeviceIdOf(const CommandRequest& record) {
 }
 
 // Parses the reply of a record on the delivering thread; nullopt when there is nothing to apply.
-std::optional<ReplyTask> ReadReply(DevicePanel& panel, const CommandRequest& record) {
+std::optional<ReplyTask> ReadReply(PermissionLookup lookup, const CommandRequest& record) {
   std::optional<PermissionReply> reply =
       ParsePermissionReply(static_cast<const char*>(record.data), record.replyLength);
   if (!reply) return std::nullopt;
@@ -33,16 +31,14 @@ std::optional<ReplyTask> ReadReply(DevicePanel& panel, const CommandRequest& rec
   task.resultMembers = reply->resultMembers;
   task.reply = std::move(*reply);
   task.deviceId = DeviceIdOf(record);
-  task.panel = &panel;
+  task.lookup = std::move(lookup);
   return task;
 }
 
-// The connection window of a device, looked up when a posted task runs. The panel may have ended
-// since the task was posted (the host's window teardown ends it): then there is none.
-ConnectWindow* ConnectionWindowNow(const DevicePanel* postedFor, const std::u16string& deviceId) {
-  DevicePanel* const panel = g_devicePanel.load();
-  if (panel == nullptr || panel != postedFor) return nullptr;
-  return panel->ConnectionWindowOf(deviceId);
+// The phone's dialog, looked up when a posted task runs: the phone may be gone since (removed, or the
+// host's window teardown ended the panel), and then there is none.
+PermissionDialog* DialogNow(const PermissionLookup& lookup, const std::u16string& deviceId) {
+  return lookup ? lookup(deviceId) : nullptr;
 }
 
 void PostReply(ReplyTask task, void (*apply)(const ReplyTask&)) {
@@ -111,30 +107,30 @@ void SendTypeCountQuery(const std::u16string& deviceId, const std::vector<std::i
 
 // --- Entry points ---
 
-void OnPermissionReply(DevicePanel& panel, const CommandRequest& record) {
-  std::optional<ReplyTask> task = ReadReply(panel, record);
+void OnPermissionReply(PermissionLookup lookup, const CommandRequest& record) {
+  std::optional<ReplyTask> task = ReadReply(std::move(lookup), record);
   if (!task) return;
   const bool isCheck = task->reply.isCheck;
   PostReply(std::move(*task), isCheck ? ApplyCheckReply : ApplyRequestReply);
 }
 
-void OnPermissionStatusReply(DevicePanel& panel, const CommandRequest& record) {
-  std::optional<ReplyTask> task = ReadReply(panel, record);
+void OnPermissionStatusReply(PermissionLookup lookup, const CommandRequest& record) {
+  std::optional<ReplyTask> task = ReadReply(std::move(lookup), record);
   if (task) PostReply(std::move(*task), ApplyStatusReply);
 }
 
-void CheckTypePermissionForLoad(DevicePanel& panel, const CommandRequest& record) {
+void CheckTypePermissionForLoad(PermissionLookup lookup, const CommandRequest& record) {
   // The record is the host's only for the call: what the window thread needs is copied here.
   std::u16string deviceId = DeviceIdOf(record);
   std::string replyName = record.text != nullptr ? record.text : "";
   const auto loadCode = static_cast<std::int32_t>(record.integer);
-  DevicePanel* const panelPointer = &panel;
-  Post([panelPointer, deviceId = std::move(deviceId), replyName = std::move(replyName), loadCode] {
-    ConnectWindow* window = ConnectionWindowNow(panelPointer, deviceId);
-    if (window == nullptr) return;
+  Post([lookup = std::move(lookup), deviceId = std::move(deviceId), replyName = std::move(replyName),
+        loadCode] {
+    PermissionDialog* dialog = DialogNow(lookup, deviceId);
+    if (dialog == nullptr) return;
     const PermissionType group = GroupOfLoadCode(loadCode);
-    AppPermissionWindow& permissions = window->Permission().Window();
-    const win::WindowHandle windowHandle = window->Handle();
+    AppPermissionWindow& permissions = dialog->Window();
+    const win::WindowHandle windowHandle = dialog->Owner();
     permissions.SetProceedCallback([&permissions, deviceId, windowHandle, replyName, loadCode](std::int32_t) {
       // Any group with Read granted lets the load go on, not only the group asked for.
       if (permissions.GetReadGrantedTypes().empty()) return;
@@ -148,8 +144,8 @@ void CheckTypePermissionForLoad(DevicePanel& panel, const CommandRequest& record
   });
 }
 
-void StartPermissionCheck(ConnectWindow& window, const std::u16string& deviceId) {
-  AppPermissionWindow& permissions = window.Permission().Window();
+void StartPermissionCheck(PermissionDialog& dialog, const std::u16string& deviceId) {
+  AppPermissionWindow& permissions = dialog.Window();
   permissions.SetProceedCallback([&permissions, deviceId](std::int32_t) {
     const std::vector<PermissionType> readable = permissions.GetReadGrantedTypes();
     if (!readable.empty()) SendTypeCountQuery(deviceId, ToCountQueryCodes(readable));
@@ -162,9 +158,9 @@ void StartPermissionCheck(ConnectWindow& window, const std::u16string& deviceId)
 // --- Tasks ---
 
 void ApplyCheckReply(const ReplyTask& task) {
-  ConnectWindow* window = ConnectionWindowNow(task.panel, task.deviceId);
-  if (window == nullptr) return;
-  PermissionDialog& dialog = window->Permission();
+  PermissionDialog* const found = DialogNow(task.lookup, task.deviceId);
+  if (found == nullptr) return;
+  PermissionDialog& dialog = *found;
   AppPermissionWindow& w = dialog.Window();
 
   std::vector<PermissionType> missing;
@@ -190,7 +186,7 @@ void ApplyCheckReply(const ReplyTask& task) {
   }
 
   InstallMissingCallbacks(w, task.deviceId);
-  dialog.Show(window->Handle());
+  dialog.Show();
   if (missing.empty()) return;  // only members that are not shown (such as "GetAccount") are missing
 
   for (auto& [type, row] : w.Rows()) {
@@ -200,16 +196,16 @@ void ApplyCheckReply(const ReplyTask& task) {
     }
   }
   for (PermissionType group : missing) w.PushPendingType(group);
-  if (window->RequestingType() != kNoPermissionType) return;  // they wait behind the request in flight
+  if (dialog.RequestingType() != kNoPermissionType) return;  // they wait behind the request in flight
   const PermissionType next = w.PopPendingType();
   RequestGroup(task.deviceId, next);
-  window->SetRequestingType(next);
+  dialog.SetRequestingType(next);
 }
 
 void ApplyRequestReply(const ReplyTask& task) {
-  ConnectWindow* window = ConnectionWindowNow(task.panel, task.deviceId);
-  if (window == nullptr) return;
-  PermissionDialog& dialog = window->Permission();
+  PermissionDialog* const found = DialogNow(task.lookup, task.deviceId);
+  if (found == nullptr) return;
+  PermissionDialog& dialog = *found;
   AppPermissionWindow& w = dialog.Window();
 
   bool refuses = false;
@@ -219,7 +215,7 @@ void ApplyRequestReply(const ReplyTask& task) {
     refuses = refuses || states.first != Granted || states.second != Granted;
   });
   const PermissionType next = w.PopPendingType();
-  window->SetRequestingType(next);
+  dialog.SetRequestingType(next);
   if (next != kNoPermissionType) {
     RequestGroup(task.deviceId, next);
     return;
@@ -233,9 +229,9 @@ void ApplyRequestReply(const ReplyTask& task) {
 }
 
 void ApplyStatusReply(const ReplyTask& task) {
-  ConnectWindow* window = ConnectionWindowNow(task.panel, task.deviceId);
-  if (window == nullptr || !window->Permission().Dialog().IsShown()) return;
-  AppPermissionWindow& w = window->Permission().Window();
+  PermissionDialog* const dialog = DialogNow(task.lookup, task.deviceId);
+  if (dialog == nullptr || !dialog->Dialog().IsShown()) return;
+  AppPermissionWindow& w = dialog->Window();
   ForEachGroup(task.reply, [&](PermissionType group, const GroupStates& states) {
     SetGroupStates(w, group, states, true);
   });

@@ -9,6 +9,7 @@
 // callbacks runs in a task posted to the main dispatch queue.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@
 
 namespace tarvel {
 
-class ConnectWindow;
-class DevicePanel;
+class PermissionDialog;
+
+// Where the flow finds a phone's permission dialog (with its window, its owner and the request in
+// flight) when a task runs on the window thread: null when the phone has no connection window, or no
+// longer. The device panel hands one with each command; the flow knows nothing else of the panel.
+using PermissionLookup = std::function<PermissionDialog*(const std::u16string& deviceId)>;
 
 // --- Sending ---
 void SendPermissionRequest(const std::u16string& deviceId, const char* method,
@@ -30,23 +35,23 @@ void SendTypeCountQuery(const std::u16string& deviceId, const std::vector<std::i
 // "LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS" and "..._UPDATE_APP_PERMISSION_ACCESS_STATUS" from
 // the host: 24 device identifier, 56 the reply text, 64 its length in bytes (the text is read no
 // further). Any thread.
-void OnPermissionReply(DevicePanel& panel, const CommandRequest& record);
-void OnPermissionStatusReply(DevicePanel& panel, const CommandRequest& record);
+void OnPermissionReply(PermissionLookup lookup, const CommandRequest& record);
+void OnPermissionStatusReply(PermissionLookup lookup, const CommandRequest& record);
 // "LIBTARVEL_COMMAND_DO_CHECK_TYPE_PERMISSION_FOR_LOAD": 20 the command to send back, 24 device
 // identifier, 32 load code. Any thread: the record is copied there, the rest runs on the window thread.
-void CheckTypePermissionForLoad(DevicePanel& panel, const CommandRequest& record);
-// The device of `window` is connected: check all four groups and ask for the count query code 0.
-// Window thread.
-void StartPermissionCheck(ConnectWindow& window, const std::u16string& deviceId);
+void CheckTypePermissionForLoad(PermissionLookup lookup, const CommandRequest& record);
+// The device of the connection window that owns `dialog` is connected: check all four groups and ask
+// for the count query code 0. Window thread.
+void StartPermissionCheck(PermissionDialog& dialog, const std::u16string& deviceId);
 
 // --- The tasks, on the window thread ---
 // What a posted reply task owns: the parsed reply (shared with the handler that parsed it), its own
-// copy of the device identifier, the member count of "result" and the panel.
+// copy of the device identifier, the member count of "result" and the look-up of the phone's dialog.
 struct ReplyTask {
   PermissionReply reply;
   std::u16string deviceId;
   std::int32_t resultMembers = 0;
-  DevicePanel* panel = nullptr;
+  PermissionLookup lookup;
 };
 void ApplyCheckReply(const ReplyTask& task);
 void ApplyRequestReply(const ReplyTask& task);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/GuideDialog.h"
 #include "permission/AppPermissionGuideWindow.h"
-#include "permission/GuideDialog.h"
 
 namespace tarvel {
 

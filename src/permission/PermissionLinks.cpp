@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "connect/LinkMarkup.h"
+#include "controls/LinkMarkup.h"
 #include "gfx/Utf.h"
 #include "module/Resources.h"
 

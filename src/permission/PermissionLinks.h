@@ -13,7 +13,7 @@ namespace tarvel {
 // The settings link's target: the click is what counts, not where it points.
 inline constexpr std::u16string_view kSettingsLinkTarget = u"xxx";
 
-// The template with [1] = the link control's anchor start tag for `target` (connect/LinkMarkup.h: the
+// The template with [1] = the link control's anchor start tag for `target` (controls/LinkMarkup.h: the
 // target cannot change the markup), [2] = its end tag and [3] = `third`.
 std::u16string LinkMarkup(std::u16string_view linkTemplate, std::u16string_view target,
                           std::u16string_view third = {});

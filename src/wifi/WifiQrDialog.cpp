@@ -5,7 +5,7 @@
 
 #include "basic/ZEVUtilityApp.h"
 #include "basic/ZEVUtilityString.h"
-#include "connect/LinkMarkup.h"
+#include "controls/LinkMarkup.h"
 #include "controls/ControlColours.h"
 #include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"

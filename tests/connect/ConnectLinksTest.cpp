@@ -10,7 +10,7 @@
 #include "ConnectFixture.h"
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
-#include "connect/LinkMarkup.h"
+#include "controls/LinkMarkup.h"
 #include "connect/SolutionRequests.h"
 #include "gfx/Text.h"
 #include "gfx/Utf.h"

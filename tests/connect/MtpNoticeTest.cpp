@@ -8,7 +8,7 @@
 
 #include "ConnectFixture.h"
 #include "gfx/Surface.h"
-#include "permission/GuideWindow.h"
+#include "controls/GuideWindow.h"
 #include "support/TestAssets.h"
 #include "win/Window.h"
 

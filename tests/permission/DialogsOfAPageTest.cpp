@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "connect/ConnectWindow.h"
-#include "permission/GuideDialog.h"
+#include "controls/GuideDialog.h"
 #include "support/PermissionFixture.h"
 #include "view/SwitchImageButton.h"
 #include "win/Window.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "gfx/Rect.h"
-#include "permission/GuideDialog.h"
-#include "permission/GuideWindow.h"
+#include "controls/GuideDialog.h"
+#include "controls/GuideWindow.h"
 #include "support/HostFixture.h"
 
 namespace tarvel::test {

@@ -7,7 +7,7 @@
 
 #include "module/Commands.h"
 #include "module/Module.h"
-#include "permission/GuideWindow.h"
+#include "controls/GuideWindow.h"
 #include "support/PermissionFixture.h"
 #include "win/Window.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/GuideStep.h"
 #include "controls/PanelWindow.h"
 #include "gfx/Colour.h"
 #include "gfx/Path.h"
 #include "gfx/Rect.h"
 #include "module/ZEVSubject.h"
-#include "permission/GuideStep.h"
 #include "view/SwitchButton.h"
 #include "win/Window.h"
 

@@ -1,4 +1,4 @@
-#include "permission/GuideWindow.h"
+#include "controls/GuideWindow.h"
 
 #include <cmath>
 #include <utility>

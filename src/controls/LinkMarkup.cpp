@@ -1,4 +1,4 @@
-#include "connect/LinkMarkup.h"
+#include "controls/LinkMarkup.h"
 
 namespace tarvel {
 

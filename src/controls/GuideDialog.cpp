@@ -1,9 +1,9 @@
-#include "permission/GuideDialog.h"
+#include "controls/GuideDialog.h"
 
 #include <utility>
 
 #include "controls/ContentDialog.h"
-#include "permission/GuideWindow.h"
+#include "controls/GuideWindow.h"
 
 namespace tarvel {
 
