@@ -6,6 +6,7 @@
 
 #include "PhoneApp.h"
 #include "RunOutput.h"
+#include "gfx/Utf.h"
 #include "module/Commands.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
@@ -15,9 +16,10 @@ namespace tarvel::host {
 
 namespace {
 
-// The statuses "next status" walks through: detected, USB debugging, authorise, connecting, the app,
-// connected.
-constexpr std::array<int, 6> kStatusWalk = {1, 2, 18, 3, 19, 23};
+// The statuses "next status" walks through: detected, USB debugging, authorise, the driver's
+// installation failed (with the phone's details to copy), connecting, the app, connected.
+constexpr int kDriverInstallFailed = 14;
+constexpr std::array<int, 7> kStatusWalk = {1, 2, 18, kDriverInstallFailed, 3, 19, 23};
 
 class InteractiveHost {
  public:
@@ -36,12 +38,25 @@ class InteractiveHost {
   }
 
   void NextStatus() {
+    SendStatus(kStatusWalk[statusIndex_ % kStatusWalk.size()]);
+    ++statusIndex_;
+  }
+
+  // The driver-failure section at once, whatever the walk's place.
+  void DriverFailed() { SendStatus(kDriverInstallFailed); }
+
+  void SendStatus(int code) {
     DeviceInfoBlock* block = session_.FindDevice(current_);
     win::WindowHandle key = session_.Bus().DeviceKeyOf(current_);
     if (block == nullptr || key == nullptr) return Say("plug a phone first (P)");
     StatusStep status;
-    status.code = kStatusWalk[statusIndex_ % kStatusWalk.size()];
-    ++statusIndex_;
+    status.code = code;
+    if (code == kDriverInstallFailed) {
+      // What a host puts on the clipboard for the support mail: the phone's details.
+      const DeviceDescription& phone = block->Description();
+      status.text = u"The driver could not be installed";
+      status.copyText = phone.name + u", " + phone.id + u", vendor " + gfx::ToUtf16(phone.vendor);
+    }
     session_.Bus().SwitchConnect(status, *block, key);
   }
 
@@ -77,6 +92,7 @@ class InteractiveHost {
     switch (static_cast<int>(key.key)) {  // letters are their upper-case codes
       case 'P': Later([this] { PlugPhone(); }); return true;
       case 'N': Later([this] { NextStatus(); }); return true;
+      case 'F': Later([this] { DriverFailed(); }); return true;
       case 'W': Later([this] { WifiCode(); }); return true;
       case 'C': Later([this] { WifiConnected(); }); return true;
       case 'G': Later([this] { GrantPermissions(); }); return true;
@@ -89,6 +105,7 @@ class InteractiveHost {
   std::vector<HostFrame::StripButton> Strip() {
     return {{u"Plug a phone (P)", [this] { PlugPhone(); }},
             {u"Next status (N)", [this] { NextStatus(); }},
+            {u"Driver failed (F)", [this] { DriverFailed(); }},
             {u"Wi-Fi code (W)", [this] { WifiCode(); }},
             {u"Wi-Fi connected (C)", [this] { WifiConnected(); }},
             {u"Grant permissions (G)", [this] { GrantPermissions(); }},

@@ -4,11 +4,14 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <thread>
 
 #include "HostProcess.h"
+#include "gfx/Bitmap.h"
 
 namespace tarvel::test {
 namespace {
@@ -99,6 +102,22 @@ class InteractiveHost {
     return std::system(("env DISPLAY=" + display_ + " xdotool " + arguments).c_str());
   }
   int Key(const std::string& key) const { return Xdotool("key --window " + window_ + " " + key); }
+  int Click(gfx::Point at) const {
+    return Xdotool("mousemove --window " + window_ + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                   " click 1");
+  }
+  // What another program reads from the clipboard.
+  std::string Clipboard() const {
+    std::string text;
+    if (FILE* pipe =
+            popen(("env DISPLAY=" + display_ + " xclip -o -selection clipboard 2>/dev/null").c_str(), "r")) {
+      char buffer[256];
+      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+      pclose(pipe);
+    }
+    return text;
+  }
+  const fs::path& Out() const { return out_; }
   std::string Transcript() const { return ReadText(out_ / "transcript.jsonl"); }
   bool TranscriptHas(const std::string& text) const {
     return WaitFor([&] { return Transcript().find(text) != std::string::npos; }, 10s);
@@ -139,7 +158,7 @@ TEST(Interactive, GGrantsWhatTheModuleAskedTheApp) {
   InteractiveHost host;
   ASSERT_TRUE(host.Start()) << host.Errors();
   host.Key("p");
-  for (int status = 0; status < 6; ++status) host.Key("n");  // up to status 23: connected
+  for (int status = 0; status < 7; ++status) host.Key("n");  // up to status 23: connected
   ASSERT_TRUE(
       host.TranscriptHas(R"("from":"module","name":"LIBTARVEL_COMMAND_REQUEST_APP_PERMISSION_ACCESS")"))
       << host.Transcript();
@@ -149,6 +168,57 @@ TEST(Interactive, GGrantsWhatTheModuleAskedTheApp) {
   EXPECT_TRUE(host.TranscriptHas(
       R"("name":"LIBTARVEL_COMMAND_DO_QUERY_TYPE_COUNT_AND_SIZE","json":"[5,6,7,4,1,2,3]")"))
       << host.Transcript();
+  host.Key("q");
+  EXPECT_TRUE(host.Ended());
+}
+
+// Where the page shows two buttons of the accent colour side by side, 10 pixels apart on one row (the
+// Copy button left of Retry): the middle of the left one, or nothing.
+std::optional<gfx::Point> CopyButtonIn(const gfx::Bitmap& shot) {
+  constexpr std::uint32_t kAccent = 0xFF2B7DE9;
+  std::vector<gfx::Point> middles;
+  for (int y = 0; y < shot.Height(); ++y) {
+    std::vector<std::pair<int, int>> runs;  // [begin, end) of the accent colour
+    for (int x = 0; x < shot.Width(); ++x) {
+      if (shot.PixelAt(x, y) != kAccent) continue;
+      if (!runs.empty() && runs.back().second == x) {
+        runs.back().second = x + 1;
+      } else {
+        runs.emplace_back(x, x + 1);
+      }
+    }
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+      const int gap = runs[i + 1].first - runs[i].second;
+      if (gap >= 10 && gap <= 14 && runs[i].second - runs[i].first >= 40 &&
+          runs[i + 1].second - runs[i + 1].first >= 40) {
+        middles.push_back(gfx::Point{(runs[i].first + runs[i].second) / 2, y});
+      }
+    }
+  }
+  if (middles.empty()) return std::nullopt;
+  return middles[middles.size() / 2];
+}
+
+// F shows the driver-failure section; its Copy button, pressed in the X11 window, puts the phone's
+// details on the clipboard of the display, where another program reads them.
+TEST(Interactive, CopyPutsThePhonesDetailsOnTheClipboard) {
+  if (!Have("Xvfb") || !Have("xdotool") || !Have("xclip"))
+    GTEST_SKIP() << "Xvfb, xdotool and xclip are needed";
+  InteractiveHost host;
+  ASSERT_TRUE(host.Start()) << host.Errors();
+  host.Key("p");
+  host.Key("f");
+  ASSERT_TRUE(host.TranscriptHas(R"("phase":1,"status":14,"text":"The driver could not be installed")"))
+      << host.Transcript();
+  host.Key("s");
+  const fs::path shot = host.Out() / "shot-01.png";
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(shot) && gfx::Bitmap::FromFile(shot.string()) != nullptr; }, 10s));
+  const std::optional<gfx::Point> copy = CopyButtonIn(*gfx::Bitmap::FromFile(shot.string()));
+  ASSERT_TRUE(copy.has_value()) << "no Copy and Retry buttons in " << shot;
+  ASSERT_EQ(host.Click(*copy), 0);
+  EXPECT_TRUE(WaitFor([&] { return host.Clipboard() == "Galaxy S21 #1, TARVEL1, vendor 04e8"; }, 10s))
+      << host.Clipboard();
   host.Key("q");
   EXPECT_TRUE(host.Ended());
 }
