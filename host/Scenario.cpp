@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 
+#include "HostSession.h"
 #include "basic/InputFile.h"
 #include "basic/JsonParse.h"
 #include "gfx/Utf.h"
@@ -230,8 +231,14 @@ class ScenarioReader {
         {"resize",
          [&](Fields& r) -> StepAction {
            ResizeStep s;
-           s.width = static_cast<int>(r.Integer("width", 320, 4000));
-           s.height = static_cast<int>(r.Integer("height", 240, 4000));
+           const gfx::Size least = HostSession::kMinFrameSize;
+           s.width = static_cast<int>(r.OptInteger("width", 0, 0, 4000));
+           s.height = static_cast<int>(r.OptInteger("height", 0, 0, 4000));
+           if (!r.Has("width") || !r.Has("height")) r.Fail("a resize needs \"width\" and \"height\"");
+           if (s.width < least.width || s.height < least.height)
+             r.Fail("the frame must be at least " + std::to_string(least.width) + " x " +
+                    std::to_string(least.height) + " (at scale 1), got " + std::to_string(s.width) + " x " +
+                    std::to_string(s.height));
            return s;
          }},
         {"wait", [&](Fields& r) -> StepAction { return WaitStep{r.Integer("ms", 0, 3'600'000)}; }},
