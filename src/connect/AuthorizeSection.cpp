@@ -19,7 +19,8 @@ gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap-
 }  // namespace
 
 AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second) {
-  const int gap = Scaled(40);
+  // Laid out by what is drawn: a prompt that failed to load takes no place and no gap.
+  const int gap = first.width > 0 && second.width > 0 ? Scaled(40) : 0;
   const int left = (client.width - (first.width + gap + second.width)) / 2;
   const int top = iconHeight + Scaled(160) + Scaled(8);
   AuthorizeLayout layout;

@@ -97,10 +97,14 @@ gfx::Rect ConnectWindow::HeaderStepsArea() const {
   return area;
 }
 
+// Without the animation its place is as wide as the text over it, so that the text stays between
+// the phone and the computer.
 ConnectingRow ConnectWindow::Row() const {
   const Resources& r = *resources_;
+  const gfx::Size animation =
+      r.connecting.bitmap != nullptr ? SizeOf(r.connecting.bitmap) : gfx::Size{r.connectingTextSize.width, 0};
   return LayoutConnectingRow(ConnectMetrics::Get(), GetClientRect().GetSize(), StepIconSize().height,
-                             SizeOf(r.phone), SizeOf(r.connecting.bitmap), SizeOf(r.computer));
+                             SizeOf(r.phone), animation, SizeOf(r.computer));
 }
 
 // The status bar of the current section, or an empty rectangle where the section shows none.

@@ -134,6 +134,7 @@ void ConnectWindow::LoadResources() {
     std::free(const_cast<char16_t*>(alias.wideText));
   }
   r.connectingText = Translate("Connecting your device");
+  if (r.font16 != nullptr) r.connectingTextSize = gfx::MeasureText(r.connectingText, *r.font16).Ceil();
   r.tipLabel = Translate("Tip:");
   r.appTip = FormatAppTip(AppTipFormat(), r.productAlias);
   r.guideTitle = Translate("Please allow USB debugging on your Android device.");
@@ -182,6 +183,11 @@ void ConnectWindow::CreateControls() {
     arrow.button.SetDpiScale(g_dpiScale);
     arrow.button.CreateButton(self, arrow.id);
     arrow.button.Init(TableImage(arrow.normal), 0, 0, TableImage(arrow.pressed));
+    // Without its picture an arrow is a drawn one, so that a cut picture can still be scrolled.
+    if (TableImage(arrow.normal) == nullptr) {
+      arrow.button.SetFont(r.font18Bold);
+      arrow.button.SetText(arrow.id == kBackButtonId ? u"\u2039" : u"\u203A");
+    }
     arrow.button.SetBkgColor(kWhite);
     arrow.button.ShowWindow(false);
   }

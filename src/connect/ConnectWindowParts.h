@@ -80,7 +80,8 @@ struct ConnectWindow::Resources {
   std::u16string guideTitle;
   std::u16string authorizeText;
   StepLabel stepLabels[3];
-  int statusLineHeight = 0;  // one line of the status text
+  int statusLineHeight = 0;      // one line of the status text
+  gfx::Size connectingTextSize;  // "Connecting your device" in font16
   // The size text as last measured, and its width: a download reports many times a second, and its
   // layout and paint both need the width.
   std::u16string measuredSizeText;

@@ -44,7 +44,7 @@ void ConnectWindow::PaintConnectingTexts(gfx::Canvas& canvas) {
   Resources& r = *resources_;
   if (r.font16 == nullptr) return;
   const gfx::Rect animation = Row().animation;
-  const gfx::Size connecting = gfx::MeasureText(r.connectingText, *r.font16).Ceil();
+  const gfx::Size connecting = r.connectingTextSize;
   // Queued after the row's pictures: a text wider than the animation stays on top of its neighbours.
   r.drawList.AddText(r.connectingText,
                      gfx::Rect{animation.x + (animation.width - connecting.width) / 2,

@@ -21,6 +21,7 @@
 #include "gfx/Text.h"
 #include "gfx/Utf.h"
 #include "i18n/Translations.h"
+#include "module/Module.h"
 #include "module/ZEVObserver.h"
 #include "platform/basic/TempFolder.h"
 #include "support/TestAssets.h"
@@ -212,6 +213,34 @@ TEST_F(UsbDebugSectionTest, OverflowingPicturesAreCutAndScrolledByTheArrows) {
   EXPECT_EQ(Pixel(100, 300), kWide1Left);
 }
 
+// Arrows whose pictures failed to load are drawn ones: shown, clickable and inside the window, so a cut
+// picture can still be scrolled.
+TEST_F(UsbDebugSectionTest, ArrowsWithoutTheirPicturesAreDrawnAndStillScroll) {
+  for (const char* arrow : {"connect\\debug\\back-normal.png", "connect\\debug\\back-pressed.png",
+                            "connect\\debug\\advance-normal.png", "connect\\debug\\advance-pressed.png"}) {
+    host.Images().erase(arrow);
+  }
+  Enter("w");
+  ASSERT_TRUE(Visible(ConnectWindow::kAdvanceButtonId));
+  const gfx::Rect advance = Placed(ConnectWindow::kAdvanceButtonId);
+  EXPECT_FALSE(advance.IsEmpty());
+  EXPECT_TRUE(window->GetClientRect().Contains(advance)) << advance.x << "," << advance.width;
+  EXPECT_EQ(advance.x, kContent.Right() + 10);
+  int drawn = 0;
+  for (int x = advance.x; x < advance.Right(); ++x) {
+    for (int y = advance.y; y < advance.Bottom(); ++y) drawn += Pixel(x, y) != 0xFFFFFFFFu;
+  }
+  EXPECT_GT(drawn, 0);
+  Click(Child(ConnectWindow::kAdvanceButtonId));
+  EXPECT_EQ(window->CurrentGuidePage().pictures[1].dest, (gfx::Rect{580, 220, 600, 300}));
+  ASSERT_TRUE(Visible(ConnectWindow::kBackButtonId));
+  const gfx::Rect back = Placed(ConnectWindow::kBackButtonId);
+  EXPECT_FALSE(back.IsEmpty());
+  EXPECT_EQ(back.Right(), kContent.x - 10);
+  Click(Child(ConnectWindow::kBackButtonId));
+  EXPECT_EQ(window->CurrentGuidePage().pictures[1].dest, (gfx::Rect{730, 220, 450, 300}));
+}
+
 TEST_F(UsbDebugSectionTest, PicturesThatFitShowNoArrowOnEitherPage) {
   Enter("f");
   for (int command : {ConnectWindow::kAdvanceButtonId, ConnectWindow::kBackButtonId}) {
@@ -400,6 +429,11 @@ TEST(UsbDebugLayoutTest, AuthorizePicturesAreCentredBelowTheirText) {
   EXPECT_EQ(layout.pictures[0], (gfx::Rect{380, 196, 240, 320}));
   EXPECT_EQ(layout.pictures[1], (gfx::Rect{660, 196, 240, 320}));
   EXPECT_EQ(layout.text, (gfx::Rect{160, 120, 960, 80}));
+  // Laid out by what is drawn: a prompt that failed to load takes no place, and the other is centred.
+  EXPECT_EQ(LayoutAuthorize({1280, 800}, 28, {0, 0}, {240, 320}).pictures[1],
+            (gfx::Rect{520, 196, 240, 320}));
+  EXPECT_EQ(LayoutAuthorize({1280, 800}, 28, {240, 320}, {0, 0}).pictures[0],
+            (gfx::Rect{520, 196, 240, 320}));
 }
 
 TEST(AppTipTest, TheAliasFillsThePlaceholderAndTheTipIsCutTo259Characters) {
@@ -499,6 +533,38 @@ namespace tarvel::test {
 namespace {
 
 class ConnectingTextTest : public ConnectFixture {};
+
+// Without the animation its place is as wide as "Connecting your device", which is drawn there and over
+// neither the phone nor the computer.
+TEST_F(ConnectingTextTest, WithoutTheAnimationTheTextStaysBetweenThePictures) {
+  host.Images().erase("connect\\connect-animation.gif");
+  CreateWindow();
+  Status(1);
+  Pump();
+  const ConnectingRow row =
+      LayoutConnectingRow(ConnectMetrics::Get(), {1280, 800}, kStepIcon.height, kPhone, {0, 0}, kComputer);
+  // Phone and computer as the row lays them out with a place of the text's width.
+  int phoneLeft = -1;
+  for (int x = 0; x < 1280 && phoneLeft < 0; ++x) {
+    if (driver.PixelAt(window->Handle(), gfx::Point{x, row.phone.y + 10}) == 0xFF404A5Au) phoneLeft = x;
+  }
+  ASSERT_GE(phoneLeft, 0);
+  int computerLeft = -1;
+  for (int x = phoneLeft + kPhone.width; x < 1280 && computerLeft < 0; ++x) {
+    if (driver.PixelAt(window->Handle(), gfx::Point{x, row.phone.y + 10}) == 0xFF5A6A80u) computerLeft = x;
+  }
+  ASSERT_GT(computerLeft, phoneLeft + kPhone.width + 40);
+  int foreign = 0;
+  for (int y = row.phone.y; y < row.phone.y + kPhone.height; ++y) {
+    for (int x = phoneLeft; x < phoneLeft + kPhone.width; ++x)
+      foreign += driver.PixelAt(window->Handle(), gfx::Point{x, y}) != 0xFF404A5Au;
+  }
+  for (int y = row.phone.y; y < row.phone.y + kComputer.height; ++y) {
+    for (int x = computerLeft; x < computerLeft + kComputer.width; ++x)
+      foreign += driver.PixelAt(window->Handle(), gfx::Point{x, y}) != 0xFF5A6A80u;
+  }
+  EXPECT_EQ(foreign, 0);
+}
 
 // A text wider than the animation (large fonts) is drawn over the phone and computer beside it.
 TEST_F(ConnectingTextTest, ConnectingYourDeviceStaysOnTopOfTheRowsPictures) {
