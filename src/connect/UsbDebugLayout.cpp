@@ -18,7 +18,7 @@ const UsbGuideMetrics& UsbGuideMetrics::Get() {
       .pictureGap = Scaled(30),
       .arrowGap = Scaled(10),
       .captionReach = Scaled(20),
-      .switchGap = Scaled(1),
+      .switchGap = std::max(1, Scaled(1)),  // a gap below scale 1 too
       .switchMargin = {Scaled(16), Scaled(5)},
       .switchRadius = Scaled(6),
   };

@@ -1,6 +1,8 @@
 // The USB-debugging guide of the connection window: the solution shown with its switches, the pages of
 // its entries, the layout of the guide's controls and its painting.
 
+#include <algorithm>
+
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
@@ -37,7 +39,13 @@ void ConnectWindow::RequestSolution() {
     Notify(&brandList_, kEventBrandList);
     for (const std::u16string& brand : brandList_) combo.AddString(TranslatedName(brand));
   }
-  combo.SetEditText(currentSolution_ != nullptr ? currentSolution_->name : std::u16string());
+  // The dropped list marks the brand the box shows (Enter and Down start from it); the box keeps the
+  // untranslated name.
+  const std::u16string name = currentSolution_ != nullptr ? currentSolution_->name : std::u16string();
+  const auto listed = std::find(brandList_.begin(), brandList_.end(), name);
+  combo.SetCurSel(listed != brandList_.end() ? static_cast<int>(listed - brandList_.begin())
+                                             : view::ComboBox::kNoSelection);
+  combo.SetEditText(name);
 }
 
 void ConnectWindow::ApplySolution(const std::shared_ptr<BrandUsbDebugSolution>& solution) {

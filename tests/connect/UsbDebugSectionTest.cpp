@@ -241,6 +241,22 @@ TEST_F(UsbDebugSectionTest, ArrowsWithoutTheirPicturesAreDrawnAndStillScroll) {
   EXPECT_EQ(window->CurrentGuidePage().pictures[1].dest, (gfx::Rect{730, 220, 450, 300}));
 }
 
+// The dropped list marks the brand the box shows, also after another brand was chosen earlier.
+TEST_F(UsbDebugSectionTest, TheBrandListMarksTheBrandTheBoxShows) {
+  Enter("w");
+  EXPECT_EQ(Combo().GetCurSel(), 0);
+  ChooseBrand(1);
+  EXPECT_EQ(window->CurrentSolution()->name, u"Fit");
+  Status(17);
+  Enter("w");
+  EXPECT_EQ(Combo().GetEditText(), u"Wide");
+  EXPECT_EQ(Combo().GetCurSel(), 0);
+  Status(17);
+  Enter("e");
+  EXPECT_EQ(Combo().GetEditText(), u"Empty");
+  EXPECT_EQ(Combo().GetCurSel(), 2);
+}
+
 TEST_F(UsbDebugSectionTest, PicturesThatFitShowNoArrowOnEitherPage) {
   Enter("f");
   for (int command : {ConnectWindow::kAdvanceButtonId, ConnectWindow::kBackButtonId}) {
@@ -434,6 +450,17 @@ TEST(UsbDebugLayoutTest, AuthorizePicturesAreCentredBelowTheirText) {
             (gfx::Rect{520, 196, 240, 320}));
   EXPECT_EQ(LayoutAuthorize({1280, 800}, 28, {240, 320}, {0, 0}).pictures[0],
             (gfx::Rect{520, 196, 240, 320}));
+}
+
+// Below scale 1 the switches keep a gap of one pixel between them and above the guide's line.
+TEST(UsbDebugLayoutTest, SwitchGapsStayOnePixelBelowScaleOne) {
+  g_dpiScale = 0.75f;
+  const gfx::Rect content = gfx::Rect::FromLTRB(75, 120, 885, 547);
+  const std::vector<gfx::Rect> row = LayoutSwitchRow(content, {{60, 20}, {50, 20}});
+  ASSERT_EQ(row.size(), 2u);
+  EXPECT_EQ(row[1].Right(), content.Right());
+  EXPECT_EQ(row[0].Right(), row[1].x - 1);
+  EXPECT_EQ(row[1].Bottom(), content.y - 1);
 }
 
 TEST(AppTipTest, TheAliasFillsThePlaceholderAndTheTipIsCutTo259Characters) {

@@ -11,6 +11,7 @@ namespace view {
 namespace {
 
 constexpr int kTextInset = 6;
+constexpr int kBaseHeight = 26;  // the box's height at scale 1, which the field's inset is given for
 const gfx::Colour kBorder = gfx::Colour::FromRgb(0xB4, 0xB4, 0xB4);
 const gfx::Colour kHotBorder = gfx::Colour::FromRgb(0x3C, 0x8C, 0xE6);
 const gfx::Colour kArrow = gfx::Colour::FromRgb(0x60, 0x60, 0x60);
@@ -230,7 +231,9 @@ void ComboBox::UserSelect(int index) {
 
 win::Rect ComboBox::ArrowRect() const {
   const win::Rect client = GetClientRect();
-  const int width = std::min(client.height, 24);
+  // As wide as the box is high, less a border's worth: 24 for the 26-pixel box at scale 1, and in
+  // proportion at every other scale.
+  const int width = std::max(0, client.height * 12 / 13);
   return win::Rect{client.Right() - width, 0, width, client.height};
 }
 
@@ -328,7 +331,8 @@ void ComboBox::Paint() {
   canvas.DrawLine(cx - half, cy - half / 2.0, cx, cy + half / 2.0, pen);
   canvas.DrawLine(cx, cy + half / 2.0, cx + half, cy - half / 2.0, pen);
 
-  const win::Rect text{kTextInset, 1, std::max(0, arrow.x - kTextInset), client.height - 2};
+  const int inset = std::max(1, client.height * kTextInset / kBaseHeight);
+  const win::Rect text{inset, 1, std::max(0, arrow.x - inset), client.height - 2};
   canvas.DrawText(GetEditText(), parent.font,
                   enabled ? parent.colours.text : paint::Faded(parent.colours.text), text,
                   gfx::TextFormat::SingleLine().WithEllipsis());

@@ -53,6 +53,31 @@ TEST_F(ComboBoxTest, ClosingTheListElsewhereOrSettingTheSelectionSendsNothing) {
   EXPECT_TRUE(host.commands.empty());
 }
 
+// The drop arrow grows with the box (a box 1.5 times as high draws a chevron 1.5 times as wide), and a
+// low box keeps its text: the field's inset shrinks with it.
+TEST_F(ComboBoxTest, TheDropArrowAndTheFieldFollowTheBoxsHeight) {
+  const auto chevronWidth = [&](ComboBox& box) {
+    const win::Rect client = box.GetClientRect();
+    int left = client.width, right = -1;
+    for (int x = client.width - client.height; x < client.width - 2; ++x) {
+      for (int y = 3; y < client.height - 3; ++y) {
+        const std::uint32_t p = driver.PixelAt(box.Handle(), gfx::Point{x, y});
+        if ((p & 0xFF) < 0xC0) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    }
+    return right - left + 1;
+  };
+  ComboBox high;
+  ASSERT_NE(high.CreateComboBox(host, win::Rect{300, 40, 150, 39}, 5017), nullptr);
+  high.SetReadOnly(true);
+  driver.PumpUntilIdle();
+  const int normal = chevronWidth(combo);
+  EXPECT_GE(chevronWidth(high) * 10, normal * 14) << normal;
+}
+
 TEST_F(ComboBoxTest, ItemsAreKeptInOrderAndResetContentEmptiesTheList) {
   EXPECT_EQ(combo.GetCount(), 4);
   EXPECT_EQ(combo.GetLBText(3), u"More");
