@@ -1,6 +1,8 @@
 // Authorize: the two prompts the phone shows, and the text that explains them. The main button
 // ("Show Again") is the frame's.
 
+#include <algorithm>
+
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
@@ -18,7 +20,8 @@ gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap-
 
 }  // namespace
 
-AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second) {
+AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second,
+                                const gfx::Rect& button) {
   // Laid out by what is drawn: a prompt that failed to load takes no place and no gap.
   const int gap = first.width > 0 && second.width > 0 ? Scaled(40) : 0;
   const int left = (client.width - (first.width + gap + second.width)) / 2;
@@ -29,15 +32,32 @@ AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size firs
   layout.text =
       gfx::Rect::FromLTRB(Scaled(160), iconHeight + Scaled(84) + Scaled(8), client.width - Scaled(160),
                           iconHeight + Scaled(84) + Scaled(8) + Scaled(80));
+  layout.sources[0] = gfx::Rect::FromSize(first);
+  layout.sources[1] = gfx::Rect::FromSize(second);
+  const auto under = [&] {
+    return layout.pictures[0].Intersects(button) || layout.pictures[1].Intersects(button);
+  };
+  if (button.IsEmpty() || !under()) return layout;
+  const int clearance = Scaled(20);
+  const int pairRight = std::max(layout.pictures[0].Right(), layout.pictures[1].Right());
+  const int shift = std::clamp(pairRight - (button.x - clearance), 0, std::max(0, left - clearance));
+  for (gfx::Rect& picture : layout.pictures) picture.x -= shift;
+  for (int i = 0; i < 2; ++i) {
+    if (!layout.pictures[i].Intersects(button)) continue;
+    const int height = std::max(0, button.y - clearance - layout.pictures[i].y);
+    layout.pictures[i].height = std::min(layout.pictures[i].height, height);
+    layout.sources[i].height = layout.pictures[i].height;
+  }
   return layout;
 }
 
 void ConnectWindow::PaintAuthorize(gfx::Canvas& canvas) {
   Resources& r = *resources_;
-  const AuthorizeLayout layout = LayoutAuthorize(GetClientRect().GetSize(), StepIconSize().height,
-                                                 SizeOf(r.debugSucceeded), SizeOf(r.allowAccess));
-  r.drawList.AddImage(r.debugSucceeded, layout.pictures[0]);
-  r.drawList.AddImage(r.allowAccess, layout.pictures[1]);
+  const AuthorizeLayout layout =
+      LayoutAuthorize(GetClientRect().GetSize(), StepIconSize().height, SizeOf(r.debugSucceeded),
+                      SizeOf(r.allowAccess), win::GetWindowRelativeRect(controls_->mainButton.Handle()));
+  r.drawList.AddImage(r.debugSucceeded, layout.pictures[0], layout.sources[0]);
+  r.drawList.AddImage(r.allowAccess, layout.pictures[1], layout.sources[1]);
   if (r.font18Bold != nullptr) canvas.DrawText(r.authorizeText, *r.font18Bold, kAuthorizeText, layout.text);
 }
 

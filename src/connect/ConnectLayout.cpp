@@ -33,6 +33,7 @@ const ConnectMetrics& ConnectMetrics::Get() {
       .mainButtonBottom = Scaled(30),
       .mainButtonBottomUsbDebugging = Scaled(20),
       .copyButtonGap = Scaled(10),
+      .faqLinkButtonGap = Scaled(20),
       .guideLeft = Scaled(100),
       .guideContentTop = Scaled(160),
       .brandComboWidth = Scaled(100),

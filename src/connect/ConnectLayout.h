@@ -34,6 +34,7 @@ struct ConnectMetrics {
   int mainButtonBottom;
   int mainButtonBottomUsbDebugging;
   int copyButtonGap;
+  int faqLinkButtonGap;
   // USB-debugging guide.
   int guideLeft;
   int guideContentTop;

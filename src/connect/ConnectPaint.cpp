@@ -111,7 +111,6 @@ ConnectingRow ConnectWindow::Row() const {
 gfx::Rect ConnectWindow::StatusBarRect() const {
   const ConnectMetrics& m = ConnectMetrics::Get();
   const gfx::Size client = GetClientRect().GetSize();
-  const Resources& r = *resources_;
   switch (section_) {
     case Connecting:
     case MtpNotice:
@@ -119,10 +118,8 @@ gfx::Rect ConnectWindow::StatusBarRect() const {
     case DriverDownloadStopped:
     case DriverDownloadFailed: return StatusBarAt(m, client, Row().phone.Bottom() + m.statusBarBelowRow);
     case DriverInstalling:
-    case DriverInstallFailed: {
-      const gfx::Rect shot = WarningScreenshot(m, SizeOf(r.downloading.bitmap), SizeOf(r.driverWarning));
-      return StatusBarAt(m, client, shot.Bottom() + m.statusBarBelowScreenshot);
-    }
+    case DriverInstallFailed:
+      return StatusBarAt(m, client, WarningScreenshotRect().Bottom() + m.statusBarBelowScreenshot);
     default: return gfx::Rect{};
   }
 }

@@ -284,7 +284,11 @@ void ConnectWindow::LayoutControls() {
   c.copyButton.MoveWindow(PlaceCopyButton(m, main, c.copyButton.GetClientRect().GetSize()));
   if (section_ == UsbDebugging) {
     c.brandCombo.MoveWindow(PlaceBrandCombo(m));
-    c.faqLink.MoveWindow(PlaceFaqLink(m, main, c.faqLink.GetIdealSize(client.width)));
+    // The link ends before the main button; a longer text wraps there.
+    const int room = std::max(m.one, main.x - m.faqLinkButtonGap - m.guideLeft);
+    const gfx::Size ideal = c.faqLink.GetIdealSize(room);
+    c.faqLink.MoveWindow(
+        PlaceFaqLink(m, main, gfx::Size{ideal.width, c.faqLink.GetIdealHeight(ideal.width)}));
     LayoutGuide();
   }
   if (section_ == DriverInstallFailed) PlaceDriverFailureLink();

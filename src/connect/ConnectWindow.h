@@ -119,6 +119,9 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   gfx::Rect StatusBarRect() const;
   gfx::Rect StatusArea() const;  // the status bar and the status text above it
   gfx::Rect AnimationRect() const;
+  // The driver warning's screenshot where the installation sections show it: below a hint of any
+  // number of lines, and no wider than the window leaves it.
+  gfx::Rect WarningScreenshotRect() const;
 
   // The USB-debugging guide: the solution shown, and the pictures of its selected entry as the guide
   // lays them out now (UsbDebugSection.cpp).

@@ -82,6 +82,9 @@ struct ConnectWindow::Resources {
   StepLabel stepLabels[3];
   int statusLineHeight = 0;      // one line of the status text
   gfx::Size connectingTextSize;  // "Connecting your device" in font16
+  // The installation hint's height, wrapped at the width it was last measured at.
+  int hintMeasuredWidth = -1;
+  int hintHeight = 0;
   // The size text as last measured, and its width: a download reports many times a second, and its
   // layout and paint both need the width.
   std::u16string measuredSizeText;

@@ -37,6 +37,7 @@ const DriverMetrics& DriverMetrics::Get() {
       .noticeBelowBar = Scaled(16),
       .noticeCopyGap = Scaled(20),
       .rightMargin = Scaled(30),
+      .hintBelowLabels = Scaled(8),
   };
   return metrics;
 }
@@ -54,6 +55,30 @@ gfx::Rect DriverFailureNoticeBox(const DriverMetrics& m, const gfx::Rect& status
   const int right = std::max(m.noticeLeft, copyButton.x - m.noticeCopyGap);
   return gfx::Rect::FromLTRB(m.noticeLeft, statusBar.Bottom() + m.noticeBelowBar, right,
                              statusBar.Bottom() + m.noticeBelowBar + height);
+}
+
+gfx::Rect ConnectWindow::WarningScreenshotRect() const {
+  const DriverMetrics& d = DriverMetrics::Get();
+  Resources& r = *resources_;
+  const gfx::Size client = GetClientRect().GetSize();
+  gfx::Rect shot =
+      WarningScreenshot(ConnectMetrics::Get(), SizeOf(r.downloading.bitmap), SizeOf(r.driverWarning));
+  shot.width = std::max(0, std::min(shot.width, client.width - d.rightMargin - shot.x));
+  // A hint of more lines than the band above the screenshot holds grows up, but not into the step
+  // labels: what it needs beyond that pushes the screenshot down.
+  if (r.font17Bold != nullptr && shot.width > 0) {
+    if (r.hintMeasuredWidth != shot.width) {
+      r.hintMeasuredWidth = shot.width;
+      r.hintHeight = gfx::MeasureText(HintText(), *r.font17Bold, shot.width).Ceil().height;
+    }
+    int labelsBottom = LayoutStepHeader(ConnectMetrics::Get(), client, StepIconSize(), 0).labelTop;
+    int labelHeight = 0;
+    for (const StepLabel& label : r.stepLabels) labelHeight = std::max(labelHeight, label.size.height);
+    labelsBottom += labelHeight + d.hintBelowLabels;
+    const int top = shot.y - std::max(d.hintBand, r.hintHeight);
+    shot.y += std::max(0, labelsBottom - top);
+  }
+  return shot;
 }
 
 // The picture sits where the animation would be, whichever of the two is shown.
@@ -74,8 +99,9 @@ void ConnectWindow::PaintInstallSection(gfx::Canvas& canvas) {
   const gfx::Bitmap* picture = section_ == DriverInstalling ? r.downloading.bitmap : r.downloadFailed;
   r.drawList.AddImage(picture,
                       gfx::Rect::FromOriginSize(InstallPicture(m, animation).Origin(), SizeOf(picture)));
-  const gfx::Rect screenshot = WarningScreenshot(m, animation, SizeOf(r.driverWarning));
-  r.drawList.AddImage(r.driverWarning, screenshot);
+  const gfx::Rect screenshot = WarningScreenshotRect();
+  // Drawn at its pixel size; a narrow window cuts it on the right.
+  r.drawList.AddImage(r.driverWarning, screenshot, gfx::Rect::FromSize(screenshot.GetSize()));
   if (r.font17Bold != nullptr) {
     const gfx::Rect hint =
         HintBox(DriverMetrics::Get(), GetClientRect().GetSize(), screenshot, r.font17Bold, HintText());

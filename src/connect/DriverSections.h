@@ -11,11 +11,12 @@ namespace tarvel {
 
 // Scaled lengths, computed once per process.
 struct DriverMetrics {
-  int hintBand;        // the hint's band above the warning screenshot
-  int noticeLeft;      // the driver-failure notice's left edge
-  int noticeBelowBar;  // its top below the status bar
-  int noticeCopyGap;   // its right edge left of the Copy button
-  int rightMargin;     // texts keep this far from the window's right edge
+  int hintBand;         // the hint's band above the warning screenshot
+  int noticeLeft;       // the driver-failure notice's left edge
+  int noticeBelowBar;   // its top below the status bar
+  int noticeCopyGap;    // its right edge left of the Copy button
+  int rightMargin;      // texts keep this far from the window's right edge
+  int hintBelowLabels;  // the least room between the step labels and a hint that grows up
 
   static const DriverMetrics& Get();
 };

@@ -21,6 +21,7 @@ const UsbGuideMetrics& UsbGuideMetrics::Get() {
       .switchGap = std::max(1, Scaled(1)),  // a gap below scale 1 too
       .switchMargin = {Scaled(16), Scaled(5)},
       .switchRadius = Scaled(6),
+      .switchRowLeftGap = Scaled(10),
   };
   return metrics;
 }
@@ -92,8 +93,15 @@ GuidePage LayoutGuidePage(const gfx::Rect& content, const ImageSolution* entry, 
     }
     layout.showBack = true;
   }
-  if (one.dest.width > 0) layout.pictures.push_back(one);
-  if (two && two->dest.width > 0) layout.pictures.push_back(*two);
+  // A picture taller than the content is cut at its bottom, above the FAQ link and the main button.
+  for (GuidePicture* picture : {&one, two ? &*two : nullptr}) {
+    if (picture == nullptr) continue;
+    const int cut = std::max(0, picture->dest.Bottom() - content.Bottom());
+    picture->dest.height = std::max(0, picture->dest.height - cut);
+    picture->source.height = std::max(0, picture->source.height - cut);
+  }
+  if (!one.dest.IsEmpty()) layout.pictures.push_back(one);
+  if (two && !two->dest.IsEmpty()) layout.pictures.push_back(*two);
   return layout;
 }
 
@@ -109,13 +117,42 @@ gfx::Rect PlaceAdvanceArrow(const gfx::Rect& content, gfx::Size arrow) {
                    arrow.height};
 }
 
-std::vector<gfx::Rect> LayoutSwitchRow(const gfx::Rect& content, const std::vector<gfx::Size>& switches) {
+namespace {
+
+// The one width that the switches wider than it are narrowed to, so that all take at most `room`; no
+// limit when they fit as they are.
+int SwitchWidthCap(const std::vector<gfx::Size>& switches, int room) {
+  std::vector<int> widths;
+  long long total = 0;
+  for (const gfx::Size& size : switches) {
+    widths.push_back(size.width);
+    total += size.width;
+  }
+  if (total <= room) return std::numeric_limits<int>::max();
+  std::sort(widths.begin(), widths.end());
+  // Fill from the narrowest: the first width that cannot be kept for the rest is where the cap lies.
+  long long kept = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const long long rest = static_cast<long long>(widths.size() - i);
+    if (kept + rest * widths[i] > room) return static_cast<int>(std::max(1LL, (room - kept) / rest));
+    kept += widths[i];
+  }
+  return widths.back();
+}
+
+}  // namespace
+
+std::vector<gfx::Rect> LayoutSwitchRow(const gfx::Rect& content, const std::vector<gfx::Size>& switches,
+                                       int leftLimit) {
   const int gap = UsbGuideMetrics::Get().switchGap;
   std::vector<gfx::Rect> row(switches.size());
+  if (switches.empty()) return row;
+  const int gaps = gap * static_cast<int>(switches.size() - 1);
+  const int cap = SwitchWidthCap(switches, content.Right() - leftLimit - gaps);
   const int bottom = content.y - gap;
   int right = content.Right();
   for (std::size_t i = switches.size(); i-- > 0;) {
-    const gfx::Size size = switches[i];
+    const gfx::Size size{std::min(switches[i].width, cap), switches[i].height};
     row[i] = gfx::Rect{right - size.width, bottom - size.height, size.width, size.height};
     right = row[i].x - gap;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "connect/ConnectLayout.h"
@@ -22,6 +23,7 @@ struct UsbGuideMetrics {
   int switchGap;
   int switchMargin[2];  // horizontal, vertical
   int switchRadius;
+  int switchRowLeftGap;  // between the brand box and the switch row that has to narrow to fit
 
   static const UsbGuideMetrics& Get();
 };
@@ -54,8 +56,11 @@ gfx::Rect PlaceBackArrow(const gfx::Rect& content, gfx::Size arrow);
 gfx::Rect PlaceAdvanceArrow(const gfx::Rect& content, gfx::Size arrow);
 
 // The switch row: right-aligned to the content's right, its bottom one scaled pixel above the content
-// top, each switch ending one scaled pixel left of the next. One rectangle per size, in order.
-std::vector<gfx::Rect> LayoutSwitchRow(const gfx::Rect& content, const std::vector<gfx::Size>& switches);
+// top, each switch ending one scaled pixel left of the next. One rectangle per size, in order. The row
+// starts no further left than `leftLimit` (the brand box's right, and a gap): when the switches do not
+// fit, the widest are narrowed to one width, as little as it takes (their texts end in "…").
+std::vector<gfx::Rect> LayoutSwitchRow(const gfx::Rect& content, const std::vector<gfx::Size>& switches,
+                                       int leftLimit = std::numeric_limits<int>::min() / 2);
 
 // A caption of a picture in the band between the content top and the picture: `left` from the
 // picture's unshifted left and the caption's start, at most `widthLimit` wide. Nothing when it would
@@ -69,11 +74,15 @@ bool PlaceCaption(const gfx::Rect& content, int unshiftedLeft, int start, int en
 // one pixel below the content top when it is taller than the band; its bottom at the picture's top.
 gfx::Rect CaptionBox(const gfx::Rect& content, const CaptionPlace& place, int textHeight, int pictureTop);
 
-// Authorize: both prompts side by side, centred, and the text above them.
+// Authorize: both prompts side by side, centred, and the text above them. Where the pair would lie
+// under `button` (the main button), it moves left until it clears it, as far as the window's left
+// margin allows, and what still lies under it is cut off at the bottom (`sources`: the image part shown).
 struct AuthorizeLayout {
   gfx::Rect pictures[2];
+  gfx::Rect sources[2];
   gfx::Rect text;
 };
-AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second);
+AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second,
+                                const gfx::Rect& button = {});
 
 }  // namespace tarvel

@@ -163,7 +163,9 @@ void ConnectWindow::LayoutGuide() {
       shown.push_back(button.get());
       sizes.push_back(gfx::Size{button->width, button->height});
     }
-    const std::vector<gfx::Rect> row = LayoutSwitchRow(content, sizes);
+    const std::vector<gfx::Rect> row = LayoutSwitchRow(
+        content, sizes,
+        PlaceBrandCombo(ConnectMetrics::Get()).Right() + UsbGuideMetrics::Get().switchRowLeftGap);
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->MoveWindow(row[i]);
   }
   const GuidePage page = CurrentGuidePage();

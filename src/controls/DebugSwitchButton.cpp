@@ -110,7 +110,15 @@ void DebugSwitchButton::PaintButton(gfx::Canvas& canvas, const win::Rect& client
   canvas.FillPath(path, fill);
   if (borderColour) canvas.DrawPath(path, gfx::Pen{borderColour->WithAlpha(0xFF), 1});
   const std::u16string text = Text();
-  if (!text.empty()) view::Utils::DrawTextCenter(canvas, text, font, textColour, shape);
+  if (text.empty()) return;
+  if (client.width >= width) {
+    view::Utils::DrawTextCenter(canvas, text, font, textColour, shape);
+  } else {
+    // Narrowed by its row: one line, ended with "…" inside the margins.
+    const gfx::Rect inside{hMargin, 0, std::max(0, client.width - 2 * hMargin), client.height};
+    canvas.DrawText(text, font != nullptr ? *font : defaultFont_, textColour, inside,
+                    gfx::TextFormat::SingleLine(gfx::HAlign::Center).WithEllipsis());
+  }
 }
 
 }  // namespace tarvel

@@ -14,7 +14,8 @@ namespace tarvel {
 // tab with rounded top corners (or a plain rectangle), white with black text when idle and in the
 // accent colour with white text while hot or selected. Its size follows its text (SetText).
 //
-// The owner sets the look members right after creating it, then calls SetText, then places it. It
+// The owner sets the look members right after creating it, then calls SetText, then places it; placed
+// narrower than its text, it shows the text shortened with "…". It
 // changes the selection by setting `state` and repainting; a press selects the switch itself. A press
 // that ends without a click (released outside, capture lost) gives back the state it had before.
 class DebugSwitchButton : public view::ButtonBase {

@@ -56,7 +56,7 @@ FeatureTableCopy CopyTable(const FeatureSectionTable& table) {
 }
 
 // "font:16:bold" or "font:gdiplus:16:bold" -> 16 px bold.
-std::optional<gfx::Font> FontOfKey(std::string_view key, bool gdiplus) {
+std::optional<gfx::Font> FontOfKey(std::string_view key, bool gdiplus, float scale) {
   const std::string_view prefix = gdiplus ? "font:gdiplus:" : "font:";
   if (!key.starts_with(prefix)) return std::nullopt;
   key.remove_prefix(prefix.size());
@@ -69,7 +69,8 @@ std::optional<gfx::Font> FontOfKey(std::string_view key, bool gdiplus) {
   }
   const std::string_view weight = key.substr(colon + 1);
   if (weight != "normal" && weight != "bold") return std::nullopt;
-  return gfx::Font(size, weight == "bold" ? gfx::FontWeight::Bold : gfx::FontWeight::Normal);
+  return gfx::Font(static_cast<int>(static_cast<float>(size) * scale),
+                   weight == "bold" ? gfx::FontWeight::Bold : gfx::FontWeight::Normal);
 }
 
 }  // namespace
@@ -198,7 +199,7 @@ void FakeHost::SetFont(const std::string& key, std::optional<gfx::Font> font) {
 gfx::Font* FakeHost::FontFor(const std::string& key) {
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    std::optional<gfx::Font> font = FontOfKey(key, key.starts_with("font:gdiplus:"));
+    std::optional<gfx::Font> font = FontOfKey(key, key.starts_with("font:gdiplus:"), fontScale_);
     it = fonts_.emplace(key, font ? std::make_unique<gfx::Font>(*font) : nullptr).first;
   }
   return it->second.get();

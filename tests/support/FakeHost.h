@@ -137,6 +137,9 @@ class FakeHost {
   // that pixel size and weight, made once per key and owned by the host. SetFont overrides one key;
   // nullopt makes it answer null.
   void SetFont(const std::string& key, std::optional<gfx::Font> font);
+  // Fonts made from here on are the key's size times `scale`, as a host running at that DPI scale
+  // answers (truncated to whole pixels).
+  void SetFontScale(float scale) { fontScale_ = scale; }
   gfx::Font* FontFor(const std::string& key);
   void SetUrl(const std::string& key, std::optional<std::string> url);
   // Texts that the module copies and releases with free; nullopt answers null.
@@ -185,6 +188,7 @@ class FakeHost {
   std::optional<float> dpiScale_;
   std::map<std::string, std::unique_ptr<gfx::Font>> fonts_;  // null entry: answer null
   std::map<std::string, std::optional<std::string>> urls_;
+  float fontScale_ = 1.0f;
   std::optional<std::u16string> appName_ = u"Tarvel Suite";
   std::optional<std::u16string> productAlias_ = u"Tarvel";
   std::u16string wifiTitle_ = u"Connect via Wi-Fi";
