@@ -14,7 +14,7 @@ TestImages::TestImages(ImageTable& table) {
   Add(table, "connect\\connect-animation.gif", kAnimation, 0xFF3A8FD8, kAnimationFrames);
   Add(table, "connect\\downloading-driver.gif", gfx::Size{160, 160}, 0xFF3AD88F, kAnimationFrames);
   Add(table, "connect\\connect-break.png", gfx::Size{220, 40}, 0xFFD83A3A);
-  Add(table, "connect\\download-failed.png", gfx::Size{160, 160}, 0xFFD87A3A);
+  Add(table, "connect\\download-failed.png", kFailurePicture, 0xFFD87A3A);
   Add(table, "connect\\deriver-verify.png", gfx::Size{420, 220}, 0xFFE0E0E0);
   Add(table, "connect\\detail-normal.png", gfx::Size{24, 24}, 0xFF888888);
   Add(table, "connect\\detail-pressed.png", gfx::Size{24, 24}, 0xFF444444);

@@ -25,6 +25,8 @@ inline constexpr gfx::Size kPhone{110, 190};
 inline constexpr gfx::Size kAnimation{220, 40};
 inline constexpr gfx::Size kComputer{180, 150};
 inline constexpr gfx::Size kToolPicture{60, 60};
+// Smaller than the driver animation (160 x 160): what is placed by the animation's width shows it.
+inline constexpr gfx::Size kFailurePicture{120, 140};
 inline constexpr int kAnimationFrames = 4;
 inline constexpr int kAnimationDelayMs = 80;
 

@@ -101,6 +101,28 @@ TEST_F(ConnectStatusTest, DownloadProgressMovesOnlyTheStatusBar) {
   EXPECT_FLOAT_EQ(window->HeaderPercent(), header);
 }
 
+// Download percentages are whole numbers, rounded down (2 of 3 is 66, 995 of 1000 is 99), and the bar's
+// fill ends there: 1080 x 66 / 100 = 712 pixels.
+TEST_F(ConnectStatusTest, DownloadPercentagesTruncate) {
+  CreateWindow();
+  Status(8);
+  const struct {
+    std::int64_t done, total;
+    float percent;
+  } cases[] = {{2, 3, 66.f}, {995, 1000, 99.f}, {1, 3, 33.f}, {999'999, 1'000'000, 99.f}};
+  for (const auto& c : cases) {
+    Status(9, [&](CommandRequest& r) { r.totalBytes = c.total, r.doneBytes = c.done; });
+    EXPECT_FLOAT_EQ(window->StatusPercent(), c.percent) << c.done << " of " << c.total;
+  }
+  Status(9, [](CommandRequest& r) { r.totalBytes = 3, r.doneBytes = 2; });
+  Pump();
+  const gfx::Rect bar = window->StatusBarRect();
+  const std::uint32_t lit = driver.PixelAt(window->Handle(), gfx::Point{bar.x + 711, bar.y + 5});
+  EXPECT_NE(lit, 0xFFDDDDDDu);
+  EXPECT_NE(lit, 0xFFFFFFFFu);
+  EXPECT_EQ(driver.PixelAt(window->Handle(), gfx::Point{bar.x + 712, bar.y + 5}), 0xFFDDDDDDu);
+}
+
 TEST_F(ConnectStatusTest, StatusTextDeviceAndReleasedTexts) {
   CreateWindow();
   Status(1, [](CommandRequest& r) { r.wideText = u"Detecting"; });

@@ -8,6 +8,7 @@
 
 #include "ConnectFixture.h"
 #include "gfx/Text.h"
+#include "module/Resources.h"
 #include "support/TestAssets.h"
 #include "view/LinkControl.h"
 #include "win/Clipboard.h"
@@ -16,7 +17,7 @@ namespace tarvel::test {
 namespace {
 
 constexpr std::uint32_t kWhitePixel = 0xFFFFFFFF;
-constexpr gfx::Size kDriverPicture{160, 160};  // the fixture's animation and failure picture
+constexpr gfx::Size kDriverPicture{160, 160};  // the fixture's driver animation
 constexpr gfx::Size kScreenshot{420, 220};
 constexpr gfx::Size kBroken{220, 40};
 constexpr int kRowTop = 60 + kStepIcon.height + 8;
@@ -63,23 +64,57 @@ TEST_F(DriverSectionsTest, DriverPicturesSitAtTheirPlacesAtNaturalSize) {
   const struct {
     std::int32_t code;
     gfx::Point picture;
+    gfx::Size size;
   } cases[] = {
-      {10, {(1280 - kDriverPicture.width) / 2, 150}},  // stopped: the animation, standing still
-      {11, {(1280 - kDriverPicture.width) / 2, 150}},  // download failed: where the animation would be
-      {5, {146, 150}},                                 // installing
-      {14, {146, 150}},                                // installation failed
+      {10,
+       {(1280 - kDriverPicture.width) / 2, 150},
+       kDriverPicture},  // stopped: the animation, standing still
+      // Download failed: where the animation would be (its left from the animation's width).
+      {11, {(1280 - kDriverPicture.width) / 2, 150}, kFailurePicture},
+      {5, {146, 150}, kDriverPicture},    // installing
+      {14, {146, 150}, kFailurePicture},  // installation failed
   };
   for (const auto& c : cases) {
     Status(c.code);
     Pump();
     EXPECT_NE(Pixel(c.picture), kWhitePixel) << c.code;
-    EXPECT_NE(Pixel(c.picture.Offset(kDriverPicture.width - 1, kDriverPicture.height - 1)), kWhitePixel)
-        << c.code;
+    EXPECT_NE(Pixel(c.picture.Offset(c.size.width - 1, c.size.height - 1)), kWhitePixel) << c.code;
     EXPECT_EQ(Pixel(c.picture.Offset(-1, 0)), kWhitePixel) << c.code;
-    EXPECT_EQ(Pixel(c.picture.Offset(0, kDriverPicture.height)), kWhitePixel) << c.code;
+    EXPECT_EQ(Pixel(c.picture.Offset(c.size.width, 0)), kWhitePixel) << c.code;
+    EXPECT_EQ(Pixel(c.picture.Offset(0, c.size.height)), kWhitePixel) << c.code;
   }
-  EXPECT_EQ(Pixel({146 + 160 + 40, 170}), 0xFFE0E0E0);  // the warning screenshot, 40 right and 20 lower
+  // The warning screenshot 40 right of the animation's width (not the failure picture's) and 20 lower.
+  EXPECT_EQ(Pixel({146 + 160 + 40, 170}), 0xFFE0E0E0);
   EXPECT_EQ(Pixel({146 + 160 + 39, 170}), kWhitePixel);
+}
+
+// The installation hint: black text in the band right above the screenshot, as wide as it, growing up
+// by the lines it needs, and nothing of it inside the screenshot or left or right of the band.
+TEST_F(DriverSectionsTest, TheInstallationHintFillsTheBandAboveTheScreenshot) {
+  CreateWindow();
+  Status(5);
+  Pump();
+  const gfx::Rect shot{146 + 160 + 40, 170, kScreenshot.width, kScreenshot.height};
+  const std::u16string hint = Translate(
+      "If a window like below is poped up during the driver's installation process, please select "
+      "\"Install this driver software anyway\"");
+  const int height = gfx::MeasureText(hint, gfx::Font(17, gfx::FontWeight::Bold), shot.width).Ceil().height;
+  const int bandTop = shot.y - std::max(50, height);
+  int top = shot.y, bottom = -1, left = 1280, right = -1;
+  for (int y = 70; y < shot.y + 10; ++y) {
+    for (int x = 200; x < 1280; ++x) {
+      const std::uint32_t p = Pixel({x, y});
+      if (((p >> 16) & 0xFF) > 0x60 || ((p >> 8) & 0xFF) > 0x60 || (p & 0xFF) > 0x60) continue;
+      if (y >= shot.y && x >= shot.x && x < shot.Right()) continue;  // the screenshot's own drawing
+      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_GE(top, bandTop);
+  EXPECT_LT(bottom, shot.y);
+  EXPECT_GE(left, shot.x);
+  EXPECT_LT(right, shot.Right());
+  EXPECT_GT(bottom - top, height / 2);
 }
 
 TEST_F(DriverSectionsTest, StatusBarSitsLowerInTheInstallationSections) {

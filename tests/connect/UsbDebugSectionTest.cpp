@@ -22,6 +22,7 @@
 #include "gfx/Utf.h"
 #include "i18n/Translations.h"
 #include "module/Module.h"
+#include "module/Resources.h"
 #include "module/ZEVObserver.h"
 #include "platform/basic/TempFolder.h"
 #include "support/TestAssets.h"
@@ -255,6 +256,31 @@ TEST_F(UsbDebugSectionTest, TheBrandListMarksTheBrandTheBoxShows) {
   Enter("e");
   EXPECT_EQ(Combo().GetEditText(), u"Empty");
   EXPECT_EQ(Combo().GetCurSel(), 2);
+}
+
+// The title in its grey (0x515151): the darkest pixels of its text are that colour.
+TEST_F(UsbDebugSectionTest, TheTitleIsDrawnInItsGrey) {
+  Enter("w");
+  std::uint32_t darkest = 0xFFFFFFFF;
+  int darkestSum = 3 * 255;
+  for (int y = 95; y < 125; ++y) {
+    for (int x = 100; x < 600; ++x) {
+      const std::uint32_t p = Pixel(x, y);
+      const int sum = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+      if (sum < darkestSum) darkestSum = sum, darkest = p;
+    }
+  }
+  EXPECT_EQ(darkest, 0xFF515151u);
+}
+
+// The dropped list shows the brands translated; the box keeps the untranslated name of the guide.
+TEST_F(UsbDebugSectionTest, TheListShowsTranslatedBrandsAndTheBoxTheUntranslatedName) {
+  UseRepositorySettings("de");
+  Enter("zz");
+  ASSERT_NE(Translate("More"), u"More");
+  EXPECT_EQ(Combo().GetLBText(3), Translate("More"));
+  EXPECT_EQ(Combo().GetEditText(), u"More");
+  Translations::SetLanguage("en");
 }
 
 TEST_F(UsbDebugSectionTest, PicturesThatFitShowNoArrowOnEitherPage) {
@@ -560,6 +586,47 @@ namespace tarvel::test {
 namespace {
 
 class ConnectingTextTest : public ConnectFixture {};
+
+// The app tip starts 4 pixels right of "Tip:" at every scale (that gap is not scaled).
+TEST_F(ConnectingTextTest, TheTipStartsFourPixelsRightOfTipAtScaleOneAndAHalf) {
+  g_dpiScale = 1.5f;
+  CreateWindow();
+  Status(1);
+  Pump();
+  const int top = window->StatusBarRect().Bottom() + Scaled(30);
+  const int label = gfx::MeasureText(Translate("Tip:"), gfx::Font(16, gfx::FontWeight::Normal)).Ceil().width;
+  const int expected = Scaled(100) + label + 4;
+  int left = 1280;
+  for (int y = top; y < top + 20; ++y) {
+    for (int x = Scaled(100); x < expected + 20; ++x) {
+      const std::uint32_t p = driver.PixelAt(window->Handle(), gfx::Point{x, y});
+      if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60)
+        left = std::min(left, x);
+    }
+  }
+  EXPECT_GE(left, expected);
+  EXPECT_LT(left, expected + 2);
+}
+
+// "Connecting your device" stands on the animation: the text's ink ends a few pixels above the
+// animation's top, and none of it lies on the animation.
+TEST_F(ConnectingTextTest, ConnectingYourDeviceStandsOnTheAnimationsTop) {
+  CreateWindow();
+  Status(1);
+  Pump();
+  const ConnectingRow row = LayoutConnectingRow(ConnectMetrics::Get(), {1280, 800}, kStepIcon.height, kPhone,
+                                                kAnimation, kComputer);
+  int bottom = -1;
+  for (int y = row.animation.y - 40; y < row.animation.y; ++y) {
+    for (int x = row.animation.x; x < row.animation.Right(); ++x) {
+      const std::uint32_t p = driver.PixelAt(window->Handle(), gfx::Point{x, y});
+      if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) bottom = y;
+    }
+  }
+  ASSERT_GE(bottom, 0);
+  EXPECT_GE(bottom, row.animation.y - 8);
+  EXPECT_LT(bottom, row.animation.y);
+}
 
 // Without the animation its place is as wide as "Connecting your device", which is drawn there and over
 // neither the phone nor the computer.
