@@ -89,14 +89,21 @@ endfunction()
 # tests/support/HandedBlocks.cpp (linked into `target`), which sees whether the module released what the
 # host handed it. The link options reach the program with `scope` (INTERFACE for a library, PRIVATE for
 # a program). The sized delete's symbol names its size_t: unsigned long (m) on 64-bit, unsigned int (j)
-# on i386.
+# on i386. 32-bit Windows puts an underscore before every C symbol in the object files: the linker's
+# --wrap names are without it, an assembler name (TARVEL_SYMBOL_PREFIX) and --undefined with it.
 function(tarvel_route_releases target scope)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(sized_delete _ZdlPvj)
   else()
     set(sized_delete _ZdlPvm)
   endif()
-  target_compile_definitions(${target} PRIVATE TARVEL_SIZED_DELETE="${sized_delete}")
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(prefix _)
+  else()
+    set(prefix "")
+  endif()
+  target_compile_definitions(${target} PRIVATE TARVEL_SIZED_DELETE="${sized_delete}"
+                                               TARVEL_SYMBOL_PREFIX="${prefix}")
   target_link_options(${target} ${scope} "LINKER:--wrap=free" "LINKER:--wrap=_ZdlPv"
-                      "LINKER:--wrap=${sized_delete}" "LINKER:--undefined=__wrap_free")
+                      "LINKER:--wrap=${sized_delete}" "LINKER:--undefined=${prefix}__wrap_free")
 endfunction()

@@ -1,6 +1,7 @@
 # cmake -DOBJDUMP=... -DDLL=tarvel.dll "-DALLOWED=KERNEL32.dll;..." -P WindowsDllCheck.cmake
 # Fails unless DLL is a 32-bit x86 PE DLL whose export table names RegisterModule alone and whose
 # imports come only from the ALLOWED DLLs (compared without regard to case, as Windows does).
+cmake_policy(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
@@ -12,9 +13,12 @@ if(NOT dump MATCHES "Characteristics [^\n]*\n([^\n]*\n)*[ \t]*DLL\n")
   message(FATAL_ERROR "${DLL} is not marked as a DLL")
 endif()
 
-# [Ordinal/Name Pointer] Table:  "\t[   0] RegisterModule"
-string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" exports "${dump}")
-list(TRANSFORM exports REPLACE "^\n\t\\[ *[0-9]+\\] " "")
+# The names: the lines "\t[   0] RegisterModule" that follow "[Ordinal/Name Pointer] Table".
+set(exports)
+if(dump MATCHES "\\[Ordinal/Name Pointer\\] Table\n((\t\\[ *[0-9]+\\] [^\n]+\n)*)")
+  string(REGEX MATCHALL "\\] [^\n]+" exports "${CMAKE_MATCH_1}")
+  list(TRANSFORM exports REPLACE "^\\] " "")
+endif()
 if(NOT exports STREQUAL "RegisterModule")
   message(FATAL_ERROR "${DLL} exports [${exports}], not RegisterModule alone")
 endif()

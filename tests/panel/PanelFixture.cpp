@@ -56,9 +56,7 @@ const ThemeImage kThemeImages[] = {
 }  // namespace
 
 TestTheme::TestTheme() {
-  char pattern[] = "/tmp/tarvel-panel-theme-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  folder_ = made != nullptr ? made : "/tmp/tarvel-panel-theme";
+  folder_ = NewTempFolder("tarvel-panel-theme-");
   for (const ThemeImage& image : kThemeImages) Write(image.path, image.size, image.argb);
   ZEVUtilityApp::SetProductThemesDir(folder_.string());
 }

@@ -79,9 +79,12 @@ void ForgetAll() {
 extern "C" {
 void __real_free(void* block);
 void __real__ZdlPv(void* block);
-// The sized delete by its symbol (TARVEL_SIZED_DELETE, set by the build for this width).
-void RealSizedDelete(void* block, std::size_t size) __asm__("__real_" TARVEL_SIZED_DELETE);
-void WrapSizedDelete(void* block, std::size_t size) __asm__("__wrap_" TARVEL_SIZED_DELETE);
+// The sized delete by its symbol (TARVEL_SIZED_DELETE, set by the build for this width, after the
+// target's prefix of C symbols, TARVEL_SYMBOL_PREFIX).
+void RealSizedDelete(void* block,
+                     std::size_t size) __asm__(TARVEL_SYMBOL_PREFIX "__real_" TARVEL_SIZED_DELETE);
+void WrapSizedDelete(void* block,
+                     std::size_t size) __asm__(TARVEL_SYMBOL_PREFIX "__wrap_" TARVEL_SIZED_DELETE);
 
 void __wrap_free(void* block) {
   tarvel::test::handed::NoteRelease(block);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace tarvel::test {
@@ -16,6 +17,17 @@ inline std::filesystem::path SourceDir() {
 inline std::filesystem::path BuildDir() {
   if (const char* dir = std::getenv("TARVEL_BUILD_DIR"); dir != nullptr && *dir != '\0') return dir;
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+// A new, empty folder under the system's temporary folder, named `prefix` and a random number; the
+// caller removes it.
+inline std::filesystem::path NewTempFolder(const std::string& prefix) {
+  std::random_device random;
+  for (;;) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+    if (std::filesystem::create_directory(folder)) return folder;  // false: the name was taken
+  }
 }
 
 }  // namespace tarvel::test

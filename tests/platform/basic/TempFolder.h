@@ -3,19 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include "../../support/TestPaths.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:
-  TempFolder() {
-    std::random_device random;
-    for (;;) {
-      path_ = std::filesystem::temp_directory_path() / ("tarvel-test-" + std::to_string(random()));
-      if (std::filesystem::create_directory(path_)) break;  // false: the name was taken
-    }
-  }
+  TempFolder() : path_(tarvel::test::NewTempFolder("tarvel-test-")) {}
   ~TempFolder() { std::filesystem::remove_all(path_); }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
