@@ -140,12 +140,24 @@ Foreign ResolveForeign(const void* object) {
   return Foreign{font, nullptr, &Intern(facts)};
 }
 
+// The GDI+ fonts of our own fonts, one per description, made at first use and kept for the process:
+// fonts are made and copied in every paint, and none is deleted while the DLL detaches.
+const Gdiplus::Font* SharedGdiplusFont(const std::string& family, int pixelSize, FontWeight weight) {
+  static auto* fonts = new std::map<Facts, FontPtr>;
+  std::lock_guard lock(ForeignMutex());
+  FontPtr& font = (*fonts)[Facts{family, pixelSize, weight}];
+  if (!font) font = MakeGdiplusFont(family, pixelSize, weight);
+  return font.get();
+}
+
 }  // namespace
 
-// The GDI+ font, made at first use (GDI+ must not start while a DLL loads), or a copy of a host's.
+// The GDI+ font: a shared one found at first use (GDI+ must not start while a DLL loads), or, for a
+// copy of a host's font, the host's font's own.
 struct Font::Native {
   mutable std::once_flag once;
-  mutable FontPtr font;
+  mutable const Gdiplus::Font* font = nullptr;
+  FontPtr keep;  // a copy of a host's font: what keeps its GDI+ font
 };
 
 Font::Font() : Font(kDefaultFamily, kDefaultPixelSize, FontWeight::Normal) {}
@@ -175,7 +187,8 @@ Font::Font(const Font& other) : pixelSize_(0), weight_(FontWeight::Normal) {
     pixelSize_ = foreign.facts->pixelSize;
     weight_ = foreign.facts->weight;
     auto native = std::make_shared<Native>();
-    native->font = foreign.owned ? foreign.owned : FontPtr(foreign.font->Clone());
+    native->keep = foreign.owned ? foreign.owned : FontPtr(foreign.font->Clone());
+    native->font = native->keep.get();
     native_ = std::move(native);
   }
   LiveFonts().Add(this);
@@ -229,9 +242,11 @@ bool operator==(const Font& a, const Font& b) {
 
 const Gdiplus::Font& detail::NativeAccess::FontOf(const Font& font) {
   if (!LiveFonts().Contains(&font)) return *ResolveForeign(&font).font;
+  if (!font.native_)
+    return *SharedGdiplusFont(Font::kDefaultFamily, Font::kDefaultPixelSize, FontWeight::Normal);
   const Font::Native& native = *font.native_;
   std::call_once(native.once, [&] {
-    if (!native.font) native.font = MakeGdiplusFont(font.family_, font.pixelSize_, font.weight_);
+    if (!native.font) native.font = SharedGdiplusFont(font.family_, font.pixelSize_, font.weight_);
   });
   return *native.font;
 }
