@@ -207,8 +207,9 @@ int DevicePanel::PlaceScrollButtons(bool shown) {
     }
     return wifiLeft;
   }
-  // Square arrows as tall as the Wi-Fi button, the forward one nearer to it, as a tab strip's.
-  const int side = wifi.height;
+  // Square arrows as tall as the Wi-Fi button (never taller than the bar), the forward one nearer to
+  // it, as a tab strip's.
+  const int side = std::min(wifi.height, barHeight_);
   const int top = (barHeight_ - side) / 2;
   const int forwardLeft = wifiLeft - Scaled(10) - side;
   const int backLeft = forwardLeft - Scaled(4) - side;

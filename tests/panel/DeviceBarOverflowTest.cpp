@@ -234,9 +234,9 @@ TEST_P(DeviceBarTableTest, EveryPhoneIsReachableAndNoNameIsShorterThanReadable) 
 INSTANTIATE_TEST_SUITE_P(ScalesAndWidths, DeviceBarTableTest,
                          testing::Values(BarCase{1.0f, 1120}, BarCase{1.0f, 800}, BarCase{1.5f, 1120 * 3 / 2},
                                          BarCase{1.5f, 800 * 3 / 2}),
-                         [](const testing::TestParamInfo<BarCase>& info) {
-                           return "Scale" + std::to_string(static_cast<int>(info.param.scale * 10)) +
-                                  "Width" + std::to_string(info.param.width);
+                         [](const testing::TestParamInfo<BarCase>& bar) {
+                           return "Scale" + std::to_string(static_cast<int>(bar.param.scale * 10)) + "Width" +
+                                  std::to_string(bar.param.width);
                          });
 
 class DeviceBarTest : public DeviceBarFixture {};
@@ -346,6 +346,30 @@ TEST_F(DeviceBarTest, EveryEntryShowsItsWholeNameAsATooltip) {
   driver.MoveTo(Entry(2).Handle());
   driver.Advance(view::Tooltip::kInitialDelayMs);
   EXPECT_EQ(P().EntryTips().ShownText(), u"Anna's OnePlus");
+}
+
+// What a host may name a phone: characters beyond the Basic Multilingual Plane count one each (a
+// surrogate pair is never split), a name of ten characters or fewer is never shortened, and the
+// "No Device" text stays whole.
+TEST_F(DeviceBarTest, ReadableWidthsCountCharactersNotCodeUnits) {
+  OpenPanel();
+  const std::u16string phone = u"\U0001F4F1";  // one character, two code units
+  std::u16string twelve;
+  for (int i = 0; i < 12; ++i) twelve += phone;
+  Bind(Device(u"serial-emoji", twelve));
+  Bind(Device(u"serial-ten", u"Zenfone 10"));
+  host.UpdateDeviceInfo(2, Device(u"serial-none"), nullptr);
+  BindPhones(3, 12);
+  ASSERT_TRUE(P().BarOverflows());
+  const gfx::Font& font = *host.FontFor("font:gdiplus:16:bold");
+  std::u16string ten;
+  for (int i = 0; i < 10; ++i) ten += phone;
+  const int shortened =
+      2 * S(20) + S(20) + S(6) + gfx::MeasureText(ten + u"\u2026", font).Ceil().width + S(6) + S(12);
+  EXPECT_EQ(Place(0).width, std::min(shortened, NaturalWidth(twelve)));
+  EXPECT_EQ(Place(1).width, NaturalWidth(u"Zenfone 10"));
+  EXPECT_EQ(Place(2).width, NaturalWidth(u"No Device"));
+  EXPECT_EQ(P().EntryTips().GetToolText(Entry(0).Handle()), twelve);
 }
 
 // 800 phones: the bar shows a handful, and the forward arrow, pressed by key, reaches the last one.
