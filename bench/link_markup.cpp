@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "gfx/Canvas.h"
 #include "gfx/StyledText.h"
+#include "gfx/Surface.h"
 #include "view/LinkMarkup.h"
 
 namespace {
@@ -58,6 +60,31 @@ void BM_LayOutManyLinks(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LayOutManyLinks)
+    ->RangeMultiplier(2)
+    ->Range(2500, 20000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The same text laid out and drawn, underlines and link colours included, into a surface of its size.
+void BM_LayOutAndDrawManyLinks(benchmark::State& state) {
+  const view::ParsedLinkText parsed =
+      view::ParseLinkMarkup(ManyLinks(static_cast<std::size_t>(state.range(0))));
+  std::vector<gfx::TextRun> runs;
+  for (const view::LinkItem& link : parsed.links)
+    runs.push_back(gfx::TextRun{link.begin, link.end, true, gfx::Colour::FromRgb(0, 0x66, 0xCC)});
+  const gfx::Font font;
+  for (auto _ : state) {
+    gfx::StyledTextLayout layout(parsed.text, runs, font, 600);
+    // One surface a layout's width wide and a slice of its lines high: the drawing walks every line,
+    // the surface stays small.
+    gfx::Surface surface(gfx::Size{600, 200});
+    gfx::Canvas canvas(surface);
+    canvas.DrawStyledText(layout, gfx::Colour::FromRgb(0, 0, 0), gfx::Point{0, 0});
+    benchmark::DoNotOptimize(surface.Data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LayOutAndDrawManyLinks)
     ->RangeMultiplier(2)
     ->Range(2500, 20000)
     ->Complexity(benchmark::oN)

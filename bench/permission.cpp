@@ -24,6 +24,10 @@ constexpr const char* kReply =
     R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
     R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
 
+// The floor the repaints are measured against: one fill of the 1280 x 800 page and its copy.
+void BM_Floor_FillAndCopy(benchmark::State& state) { tarvel::bench::FillAndCopyFloor(state); }
+BENCHMARK(BM_Floor_FillAndCopy)->Unit(benchmark::kMicrosecond);
+
 void BM_ParseReply(benchmark::State& state) {
   const std::string text = kReply;
   for (auto _ : state) {

@@ -11,8 +11,6 @@ namespace gfx {
 
 namespace {
 
-guint16 Channel(std::uint8_t value) { return static_cast<guint16>(value * 257); }
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -38,6 +36,16 @@ struct StyledTextLayout::Impl {
   // The UTF-8 byte offset of every UTF-16 offset (one more than the text's length), so that runs and
   // hit-tests convert in constant time instead of converting the text before them again.
   std::vector<int> byteOf;
+  // The runs in bytes, in text order. They are not Pango attributes of the layout: Pango applies its
+  // attributes line by line from the first, so a long text with many runs would lay out in quadratic
+  // time; the drawing styles each line's part of the runs itself, walking lines and runs together.
+  struct ByteRun {
+    int begin;
+    int end;
+    bool underline;
+    std::optional<Colour> colour;
+  };
+  std::vector<ByteRun> runs;
 
   int Byte(std::size_t offset) const { return byteOf[std::min(offset, byteOf.size() - 1)]; }
 };
@@ -65,24 +73,15 @@ StyledTextLayout::StyledTextLayout(std::u16string_view text, const std::vector<T
   }
   impl_->byteOf[text.size()] = static_cast<int>(utf8.size());
 
-  // A layout of its own: the shared layouts of MeasureText and DrawText must not take these runs.
+  // A layout of its own: the shared layouts of MeasureText and DrawText must not be drawn in pieces.
   impl_->layout = MakeUncachedLayout(utf8, font, width, -1, TextFormat::Wrapped());
-  PangoAttrList* attributes = pango_attr_list_new();
   for (const TextRun& run : runs) {
     const int begin = impl_->Byte(run.begin), end = impl_->Byte(run.end);
-    if (begin >= end) continue;
-    auto add = [&](PangoAttribute* attribute) {
-      attribute->start_index = static_cast<guint>(begin);
-      attribute->end_index = static_cast<guint>(end);
-      pango_attr_list_insert(attributes, attribute);  // in text order: appended
-    };
-    if (run.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (run.colour)
-      add(pango_attr_foreground_new(Channel(run.colour->Red()), Channel(run.colour->Green()),
-                                    Channel(run.colour->Blue())));
+    if (begin < end && (run.underline || run.colour))
+      impl_->runs.push_back({begin, end, run.underline, run.colour});
   }
-  pango_layout_set_attributes(impl_->layout.get(), attributes);
-  pango_attr_list_unref(attributes);
+  std::stable_sort(impl_->runs.begin(), impl_->runs.end(),
+                   [](const Impl::ByteRun& a, const Impl::ByteRun& b) { return a.begin < b.begin; });
 }
 
 StyledTextLayout::~StyledTextLayout() = default;
@@ -116,14 +115,103 @@ Rect StyledTextLayout::FirstLineBounds(std::size_t beginOffset, std::size_t endO
   return Rect{left, PANGO_PIXELS_FLOOR(glyph.y), right - left, PANGO_PIXELS_CEIL(glyph.height)};
 }
 
-// Defined here, where the layout's inside is known.
-void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point at) {
-  cairo_t* cr = CairoContext(*this);
-  cairo_save(cr);
+namespace {
+
+void SetSource(cairo_t* cr, Colour colour) {
   cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                         colour.Alpha() / 255.0);
-  cairo_move_to(cr, at.x, at.y);
-  pango_cairo_show_layout(cr, text.impl_->layout.get());
+}
+
+double Pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+
+}  // namespace
+
+// Defined here, where the layout's inside is known. The layout carries no attributes (see Impl): each
+// line's glyphs are drawn span by span, a span being the glyphs of one style (the text colour, or a
+// run's colour and underline), at the places Pango shaped them, so the pixels are those of a layout
+// with the runs as attributes. A glyph's style is that of the run holding its cluster's first byte;
+// the runs are found with a cursor that moves along with the glyphs, so lines, glyphs and runs are each
+// walked once.
+void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point at) {
+  cairo_t* cr = CairoContext(*this);
+  PangoLayout* layout = text.impl_->layout.get();
+  const auto& runs = text.impl_->runs;
+  cairo_save(cr);
+  if (runs.empty()) {
+    SetSource(cr, colour);
+    cairo_move_to(cr, at.x, at.y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    return;
+  }
+
+  using ByteRun = StyledTextLayout::Impl::ByteRun;
+  std::size_t cursor = 0;  // the first run that ends after the last byte asked for
+  int lastByte = 0;
+  // The run that holds `byte`, or null.
+  const auto runAt = [&](int byte) -> const ByteRun* {
+    if (byte < lastByte) {  // moved back (right-to-left text): found again from the start
+      cursor = static_cast<std::size_t>(
+          std::partition_point(runs.begin(), runs.end(), [&](const ByteRun& r) { return r.end <= byte; }) -
+          runs.begin());
+    }
+    lastByte = byte;
+    while (cursor < runs.size() && runs[cursor].end <= byte) ++cursor;
+    return cursor < runs.size() && runs[cursor].begin <= byte ? &runs[cursor] : nullptr;
+  };
+
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    PangoRectangle box;
+    pango_layout_iter_get_line_extents(iter, nullptr, &box);
+    const double baseline = at.y + Pixels(pango_layout_iter_get_baseline(iter));
+    int x = box.x;  // Pango units from the layout's left edge
+    for (GSList* item = line->runs; item != nullptr; item = item->next) {
+      auto* run = static_cast<PangoGlyphItem*>(item->data);
+      PangoGlyphString* glyphs = run->glyphs;
+      PangoFont* font = run->item->analysis.font;
+      int spanStart = 0;
+      int spanX = x;
+      const ByteRun* spanStyle =
+          glyphs->num_glyphs > 0 ? runAt(run->item->offset + glyphs->log_clusters[0]) : nullptr;
+      const auto drawSpan = [&](int end, int width) {
+        if (end <= spanStart) return;
+        PangoGlyphString span{};
+        span.num_glyphs = end - spanStart;
+        span.glyphs = glyphs->glyphs + spanStart;
+        span.log_clusters = glyphs->log_clusters + spanStart;
+        const Colour spanColour = spanStyle != nullptr && spanStyle->colour ? *spanStyle->colour : colour;
+        SetSource(cr, spanColour);
+        cairo_move_to(cr, at.x + Pixels(spanX), baseline);
+        pango_cairo_show_glyph_string(cr, font, &span);
+        if (spanStyle != nullptr && spanStyle->underline) {
+          PangoFontMetrics* metrics = pango_font_get_metrics(font, run->item->analysis.language);
+          const int position = pango_font_metrics_get_underline_position(metrics);
+          const int thickness = pango_font_metrics_get_underline_thickness(metrics);
+          pango_font_metrics_unref(metrics);
+          cairo_rectangle(cr, at.x + Pixels(spanX), baseline - Pixels(position), Pixels(width),
+                          Pixels(thickness));
+          cairo_fill(cr);
+        }
+      };
+      int width = 0;
+      for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        const ByteRun* style = runAt(run->item->offset + glyphs->log_clusters[g]);
+        if (style != spanStyle) {
+          drawSpan(g, width);
+          spanStart = g;
+          spanX += width;
+          width = 0;
+          spanStyle = style;
+        }
+        width += glyphs->glyphs[g].geometry.width;
+      }
+      drawSpan(glyphs->num_glyphs, width);
+      x = spanX + width;
+    }
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
   cairo_restore(cr);
 }
 

@@ -22,7 +22,9 @@ struct TextRun {
 
 // A word-wrapped text with styled runs (the link control's anchors), laid out once and then drawn
 // (Canvas::DrawStyledText), measured and hit-tested with the same lines that MeasureText would give.
-// Converting offsets and styling the runs costs time linear in the text and the runs.
+// Converting offsets and styling the runs costs time linear in the text and the runs: the runs are not
+// attributes of the layout (which Pango would apply line by line from the first) but styled by the
+// drawing, glyph span by glyph span, with the pixels of an attributed layout.
 class Canvas;
 
 class StyledTextLayout {
