@@ -9,6 +9,7 @@
 #include "connect/UsbDebugLayout.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
+#include "gfx/Text.h"
 #include "module/Module.h"
 
 namespace tarvel {
@@ -21,17 +22,21 @@ gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap-
 }  // namespace
 
 AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second,
-                                const gfx::Rect& button) {
+                                const gfx::Rect& button, int textHeight) {
   // Laid out by what is drawn: a prompt that failed to load takes no place and no gap.
   const int gap = first.width > 0 && second.width > 0 ? Scaled(40) : 0;
   const int left = (client.width - (first.width + gap + second.width)) / 2;
-  const int top = iconHeight + Scaled(160) + Scaled(8);
+  // A text of more lines than the room above the prompts holds moves them down by the rest.
+  const int textBand = Scaled(80);
+  const int textTop = iconHeight + Scaled(84) + Scaled(8);
+  const int partTop = iconHeight + Scaled(160) + Scaled(8);
+  const int top = std::max(partTop, textTop + textHeight);
   AuthorizeLayout layout;
   layout.pictures[0] = gfx::Rect{left, top, first.width, first.height};
   layout.pictures[1] = gfx::Rect{left + first.width + gap, top, second.width, second.height};
   layout.text =
       gfx::Rect::FromLTRB(Scaled(160), iconHeight + Scaled(84) + Scaled(8), client.width - Scaled(160),
-                          iconHeight + Scaled(84) + Scaled(8) + Scaled(80));
+                          iconHeight + Scaled(84) + Scaled(8) + std::max(textBand, textHeight));
   layout.sources[0] = gfx::Rect::FromSize(first);
   layout.sources[1] = gfx::Rect::FromSize(second);
   const auto under = [&] {
@@ -51,11 +56,18 @@ AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size firs
   return layout;
 }
 
+int ConnectWindow::AuthorizeTextHeight() const {
+  const Resources& r = *resources_;
+  if (r.font18Bold == nullptr) return 0;
+  const gfx::Rect text = LayoutAuthorize(GetClientRect().GetSize(), StepIconSize().height, {}, {}).text;
+  return gfx::MeasureText(r.authorizeText, *r.font18Bold, text.width).Ceil().height;
+}
+
 void ConnectWindow::PaintAuthorize(gfx::Canvas& canvas) {
   Resources& r = *resources_;
-  const AuthorizeLayout layout =
-      LayoutAuthorize(GetClientRect().GetSize(), StepIconSize().height, SizeOf(r.debugSucceeded),
-                      SizeOf(r.allowAccess), win::GetWindowRelativeRect(controls_->mainButton.Handle()));
+  const AuthorizeLayout layout = LayoutAuthorize(
+      GetClientRect().GetSize(), StepIconSize().height, SizeOf(r.debugSucceeded), SizeOf(r.allowAccess),
+      win::GetWindowRelativeRect(controls_->mainButton.Handle()), AuthorizeTextHeight());
   r.drawList.AddImage(r.debugSucceeded, layout.pictures[0], layout.sources[0]);
   r.drawList.AddImage(r.allowAccess, layout.pictures[1], layout.sources[1]);
   if (r.font18Bold != nullptr) canvas.DrawText(r.authorizeText, *r.font18Bold, kAuthorizeText, layout.text);

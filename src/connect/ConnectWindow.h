@@ -122,6 +122,8 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   // The driver warning's screenshot where the installation sections show it: below a hint of any
   // number of lines, and no wider than the window leaves it.
   gfx::Rect WarningScreenshotRect() const;
+  // The height the Authorize text takes, wrapped in its box.
+  int AuthorizeTextHeight() const;
 
   // The USB-debugging guide: the solution shown, and the pictures of its selected entry as the guide
   // lays them out now (UsbDebugSection.cpp).

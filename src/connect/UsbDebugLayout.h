@@ -74,7 +74,8 @@ bool PlaceCaption(const gfx::Rect& content, int unshiftedLeft, int start, int en
 // one pixel below the content top when it is taller than the band; its bottom at the picture's top.
 gfx::Rect CaptionBox(const gfx::Rect& content, const CaptionPlace& place, int textHeight, int pictureTop);
 
-// Authorize: both prompts side by side, centred, and the text above them. Where the pair would lie
+// Authorize: both prompts side by side, centred, and the text above them (`textHeight`: what the text
+// needs; a text that would reach the prompts moves them down). Where the pair would lie
 // under `button` (the main button), it moves left until it clears it, as far as the window's left
 // margin allows, and what still lies under it is cut off at the bottom (`sources`: the image part shown).
 struct AuthorizeLayout {
@@ -83,6 +84,6 @@ struct AuthorizeLayout {
   gfx::Rect text;
 };
 AuthorizeLayout LayoutAuthorize(gfx::Size client, int iconHeight, gfx::Size first, gfx::Size second,
-                                const gfx::Rect& button = {});
+                                const gfx::Rect& button = {}, int textHeight = 0);
 
 }  // namespace tarvel

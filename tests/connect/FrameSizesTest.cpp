@@ -139,9 +139,18 @@ class FrameSizesTest : public ConnectFixture, public ::testing::WithParamInterfa
         if (shown[i].rect.height < link->GetIdealHeight(shown[i].rect.width)) say(name(shown[i]) + " is cut");
       }
     }
-    // Pictures and texts the window draws, against the controls over them and the step labels.
+    // Pictures and texts the window draws, against the controls over them, the step labels and each
+    // other (the status bar lies in the screenshot's band only in name).
     const gfx::Rect labels = LabelBand();
-    for (const auto& [what, drawn] : Drawn()) {
+    const auto drawnItems = Drawn();
+    for (std::size_t i = 0; i < drawnItems.size(); ++i) {
+      for (std::size_t j = i + 1; j < drawnItems.size(); ++j) {
+        if (drawnItems[i].second.Intersects(drawnItems[j].second))
+          say(drawnItems[i].first + " " + text(drawnItems[i].second) + " lies over " + drawnItems[j].first +
+              " " + text(drawnItems[j].second));
+      }
+    }
+    for (const auto& [what, drawn] : drawnItems) {
       if (!client.Contains(drawn)) say(what + " leaves the window: " + text(drawn));
       if (drawn.Intersects(labels))
         say(what + " " + text(drawn) + " lies over the step labels " + text(labels));
@@ -171,13 +180,15 @@ class FrameSizesTest : public ConnectFixture, public ::testing::WithParamInterfa
           drawn.emplace_back("a guide picture", picture.dest);
         break;
       case Authorize: {
-        const AuthorizeLayout layout =
-            LayoutAuthorize(client, ImageSize("connect\\connect-process-enable.png").height,
-                            ImageSize("connect\\debug\\debug-sucessed.png"),
-                            ImageSize("connect\\debug\\allow-mtp-access.png"),
-                            win::GetWindowRelativeRect(Child(ConnectWindow::kMainButtonId)));
+        const AuthorizeLayout layout = LayoutAuthorize(
+            client, ImageSize("connect\\connect-process-enable.png").height,
+            ImageSize("connect\\debug\\debug-sucessed.png"),
+            ImageSize("connect\\debug\\allow-mtp-access.png"),
+            win::GetWindowRelativeRect(Child(ConnectWindow::kMainButtonId)), window->AuthorizeTextHeight());
         drawn.emplace_back("the first prompt", layout.pictures[0]);
         drawn.emplace_back("the second prompt", layout.pictures[1]);
+        drawn.emplace_back("the Authorize text", gfx::Rect{layout.text.x, layout.text.y, layout.text.width,
+                                                           window->AuthorizeTextHeight()});
         break;
       }
       case DriverInstalling:
