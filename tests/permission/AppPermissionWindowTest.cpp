@@ -9,6 +9,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Text.h"
 #include "module/Commands.h"
+#include "module/Resources.h"
 #include "permission/PermissionLinks.h"
 #include "support/PermissionFixture.h"
 #include "support/TestAssets.h"
@@ -194,6 +195,34 @@ TEST_F(AppPermissionWindowTest, AllGrantedShowsEveryRowGrantedWithoutRetryLinks)
     EXPECT_EQ(w.RetryLink(type), nullptr);
   }
   Shot(w, "permission-all-granted");
+}
+
+// The Messages row's second access says "permission_send" (its label's box is that text's width, with
+// ink in it), and a retry link paints its background in the band's colour, not white.
+TEST_F(AppPermissionWindowTest, TheMessagesRowSaysSendAndRetryLinksSitOnTheBandsColour) {
+  AppPermissionWindow& w = Open(Shown::SomeRefused);
+  const PermissionRow& messages = w.Rows().at(Sms);
+  ASSERT_EQ(messages.accesses.size(), 2u);
+  EXPECT_EQ(messages.accesses[1].kind, Send);
+  const gfx::Font bold(17, gfx::FontWeight::Bold);
+  const float send = gfx::MeasureText(Translate("permission_send"), bold).width;
+  ASSERT_NE(send, gfx::MeasureText(Translate("permission_write"), bold).width);
+  EXPECT_NEAR(messages.accesses[1].label.w, send, 1.0f);
+  const gfx::Point origin = w.RowsOrigin();
+  const RectF& label = messages.accesses[1].label;
+  int ink = 0;
+  for (int y = static_cast<int>(label.y); y < static_cast<int>(label.y + label.h); ++y) {
+    for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.w); ++x)
+      ink += Pixel(w, {origin.x + x, origin.y + y}) != kBandArgb;
+  }
+  EXPECT_GT(ink, 10);
+
+  const win::WindowHandle retry = w.RetryLink(Sms);
+  ASSERT_NE(retry, nullptr);
+  const gfx::Rect link = win::GetWindowRelativeRect(retry);
+  ASSERT_FALSE(link.IsEmpty());
+  EXPECT_EQ(Pixel(w, {link.x, link.y}), kBandArgb);
+  EXPECT_EQ(Pixel(w, {link.Right() - 1, link.Bottom() - 1}), kBandArgb);
 }
 
 TEST_F(AppPermissionWindowTest, RetryLinksAreReusedAndNewOnesCountFromTheFirstIdAgain) {
