@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueObserver.h"
 #include "ConnectFixture.h"
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
@@ -60,22 +61,7 @@ std::string CatalogueWithEightSamsungEntries() {
   return out.GetString();
 }
 
-class Catalogue : public ZEVObserver {
- public:
-  explicit Catalogue(const ZEVUserDefaults* store) : solutions(store) {}
-  void Update(void* data, std::int32_t event) override {
-    if (event == ConnectWindow::kEventBrandList) *static_cast<BrandList*>(data) = solutions.GetBrandNames();
-    if (event == ConnectWindow::kEventSolutionForVendor) {
-      auto* request = static_cast<VendorSolutionRequest*>(data);
-      request->solution = solutions.GetSolutionForVendorKey(request->vendorKey);
-    }
-    if (event == ConnectWindow::kEventSolutionByName) {
-      auto* request = static_cast<NamedSolutionRequest*>(data);
-      request->solution = solutions.GetSolutionByName(request->name);
-    }
-  }
-  UsbDebugSolutions solutions;
-};
+using Catalogue = CatalogueObserver;
 
 struct Config {
   float scale;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "ConnectFixture.h"
-#include "gfx/Surface.h"
 #include "controls/GuideWindow.h"
+#include "gfx/Surface.h"
 #include "support/TestAssets.h"
 #include "win/Window.h"
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "CatalogueObserver.h"
 #include "ConnectFixture.h"
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
@@ -54,23 +55,7 @@ constexpr const char* kSettings = R"({
   "vid": {"w": "Wide", "f": "Fit", "e": "Empty"}
 })";
 
-// Answers events 10 to 12 from a catalogue, as the device panel does.
-class Catalogue : public ZEVObserver {
- public:
-  explicit Catalogue(const ZEVUserDefaults* store) : solutions(store) {}
-  void Update(void* data, std::int32_t event) override {
-    if (event == ConnectWindow::kEventBrandList) *static_cast<BrandList*>(data) = solutions.GetBrandNames();
-    if (event == ConnectWindow::kEventSolutionForVendor) {
-      auto* request = static_cast<VendorSolutionRequest*>(data);
-      request->solution = solutions.GetSolutionForVendorKey(request->vendorKey);
-    }
-    if (event == ConnectWindow::kEventSolutionByName) {
-      auto* request = static_cast<NamedSolutionRequest*>(data);
-      request->solution = solutions.GetSolutionByName(request->name);
-    }
-  }
-  UsbDebugSolutions solutions;
-};
+using Catalogue = CatalogueObserver;
 
 class UsbDebugSectionTest : public ConnectFixture {
  protected:
