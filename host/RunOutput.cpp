@@ -62,10 +62,7 @@ fs::path RunOutput::NextShotPath(const std::string& name) {
 
 bool RunOutput::Commit(const std::string& title, std::string* error) {
   std::vector<Screenshot> shots = shots_;
-  if (!WriteContactSheet(title, shots, work_ / "contact-sheet.png")) {
-    *error = "cannot write the contact sheet";
-    return false;
-  }
+  if (!WriteContactSheet(title, shots, work_ / "contact-sheet.png", error)) return false;
   if (!Replace(work_, out_, error)) return false;
   settled_ = true;
   return true;

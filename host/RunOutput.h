@@ -42,8 +42,9 @@ class RunOutput {
   bool settled_ = false;
 };
 
-// A labelled sheet of all screenshots, in order, as one PNG.
+// A labelled sheet of all screenshots, in order, as one PNG. False, and no sheet, when a screenshot
+// cannot be shown or the sheet would pass its bound; `error` says which.
 bool WriteContactSheet(const std::string& title, const std::vector<Screenshot>& shots,
-                       const std::filesystem::path& png);
+                       const std::filesystem::path& png, std::string* error);
 
 }  // namespace tarvel::host

@@ -138,7 +138,10 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
     return Fail((contained.empty() ? runner.Error() : contained) +
                 "\ntarvel-host: the run failed; its partial output is in " + failed.string());
   }
-  if (!output.Commit(scenario.title, &error)) return Fail(error);
+  if (!output.Commit(scenario.title, &error)) {
+    return Fail(error + "\ntarvel-host: the run failed; its partial output is in " +
+                output.MarkFailed().string());
+  }
   const fs::path dir = output.Out();
   std::printf("tarvel-host: played %s (%zu steps, %lld records)\n", file.c_str(), scenario.steps.size(),
               static_cast<long long>(transcript.Count()));
