@@ -57,6 +57,7 @@ int AppPermissionWindow::RetryTextWidth() const {
 }
 
 void AppPermissionWindow::Layout() {
+  InvalidateStill();
   const PermissionLayout& s = PermissionLengths();
   const gfx::Rect client = GetClientRect();
 

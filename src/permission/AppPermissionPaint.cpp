@@ -1,7 +1,7 @@
-// The permission window's painting, double-buffered: white ground, the band, header picture, tip and
-// description, the app logo, then each row's status image and title and each access's label and icon.
+// The permission window's painting: a still layer drawn once per layout (white ground, the band,
+// header picture, tip and description, the app logo, each row's title and each access's label), and
+// over it each row's status image and each access's state image.
 
-#include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"
 #include "gfx/Canvas.h"
 #include "permission/AppPermissionParts.h"
@@ -36,13 +36,31 @@ void AppPermissionWindow::InvalidateRowRect(const gfx::Rect& rowRect) {
   InvalidateRect(rowRect.Offset(rowsOrigin_), false);
 }
 
+// The window's backing surface is the paint's buffer (its invalid part reaches the screen in one
+// piece), so the paint draws straight into it: the still layer's invalid part, then the icons.
 void AppPermissionWindow::Paint() {
   win::PaintScope scope(Handle());
-  PaintOffscreen(scope, GetClientRect().GetSize(), images_->offscreen,
-                 [this](gfx::Canvas& canvas) { PaintContent(canvas); });
+  const gfx::Size client = GetClientRect().GetSize();
+  if (client.IsEmpty()) return;
+  Images& images = *images_;
+  if (!images.still || images.still->GetSize() != client) {
+    images.still = std::make_unique<gfx::Surface>(client);
+    images.stillValid = false;
+  }
+  if (!images.stillValid) {
+    gfx::Canvas still(*images.still);
+    PaintStill(still);
+    images.stillValid = true;
+  }
+  gfx::Canvas& canvas = scope.Canvas();
+  const gfx::Rect invalid = scope.InvalidRect();
+  canvas.DrawSurface(*images.still, invalid.Origin(), invalid, true);
+  PaintIcons(canvas);
 }
 
-void AppPermissionWindow::PaintContent(gfx::Canvas& canvas) {
+void AppPermissionWindow::InvalidateStill() { images_->stillValid = false; }
+
+void AppPermissionWindow::PaintStill(gfx::Canvas& canvas) {
   const Images& images = *images_;
   canvas.SetImageSmoothing(true);
   canvas.FillRect(GetClientRect(), kWhite);
@@ -51,9 +69,7 @@ void AppPermissionWindow::PaintContent(gfx::Canvas& canvas) {
   DrawWrapped(canvas, tipText_, fonts_.text, tipRect_);
   DrawWrapped(canvas, descriptionText_, fonts_.text, descriptionRect_);
   view::Utils::DrawImage(canvas, images.appLogo.get(), appLogoRect_);
-
   for (const auto& [type, row] : rows_) {
-    view::Utils::DrawImage(canvas, ImageOf(row.status), row.statusIcon.Offset(rowsOrigin_));
     DrawWrapped(canvas, row.title, fonts_.bold,
                 RectF{row.titleRect.x + rowsOrigin_.x, row.titleRect.y + rowsOrigin_.y, row.titleRect.w,
                       row.titleRect.h});
@@ -61,6 +77,17 @@ void AppPermissionWindow::PaintContent(gfx::Canvas& canvas) {
       const RectF label{access.label.x + rowsOrigin_.x, access.label.y + rowsOrigin_.y, access.label.w,
                         access.label.h};
       DrawWrapped(canvas, accessLabels_[access.kind], fonts_.bold, label);
+    }
+  }
+}
+
+// The icons of the rows' statuses (the loading image's current frame while requesting) and of the
+// accesses' states; none overlaps a text of the still layer.
+void AppPermissionWindow::PaintIcons(gfx::Canvas& canvas) {
+  canvas.SetImageSmoothing(true);
+  for (const auto& [type, row] : rows_) {
+    view::Utils::DrawImage(canvas, ImageOf(row.status), row.statusIcon.Offset(rowsOrigin_));
+    for (const AccessEntry& access : row.accesses) {
       view::Utils::DrawImage(canvas, ImageOf(access.state), access.stateIcon.Offset(rowsOrigin_));
     }
   }

@@ -18,7 +18,10 @@ struct AppPermissionWindow::Images {
   std::unique_ptr<gfx::Bitmap> warning;
   std::unique_ptr<gfx::Bitmap> loading;
   std::unique_ptr<gfx::Bitmap> appLogo;
-  std::unique_ptr<gfx::Surface> offscreen;  // the painting's buffer, kept between paints
+  // What does not change between layouts (the ground, band, pictures, texts, titles and labels), drawn
+  // once per layout; a paint copies its invalid part and draws the state icons over it.
+  std::unique_ptr<gfx::Surface> still;
+  bool stillValid = false;
 };
 
 // The layout lengths, scaled once per process.

@@ -110,6 +110,7 @@ void AppPermissionWindow::OnShow() {
 
 void AppPermissionWindow::OnHide() {
   rows_.clear();
+  InvalidateStill();
   pendingTypes_.clear();
   proceedCallback_ = nullptr;
   requestTypeCallback = nullptr;
@@ -134,6 +135,7 @@ void AppPermissionWindow::AddPermissionRow(PermissionType type) {
       row.accesses.push_back({kind, {}, Pending, {}});
   }
   rows_[type] = std::move(row);
+  InvalidateStill();
 }
 
 void AppPermissionWindow::SetAccessState(PermissionType type, AccessKind kind, PermissionState state,

@@ -158,7 +158,10 @@ class AppPermissionWindow : public win::Window, public ZEVSubject, public PanelW
 
   // Painting (AppPermissionPaint.cpp).
   void Paint();
-  void PaintContent(gfx::Canvas& canvas);
+  void PaintStill(gfx::Canvas& canvas);
+  void PaintIcons(gfx::Canvas& canvas);
+  // The still layer is drawn again at the next paint (a new layout, rows added or removed).
+  void InvalidateStill();
   const gfx::Bitmap* ImageOf(PermissionState state) const;
   void InvalidateRowRect(const gfx::Rect& rowRect);
 

@@ -285,6 +285,26 @@ TEST_F(AppPermissionWindowTest, ShownAgainForANewReplyEverythingThatChangedIsRep
   EXPECT_EQ(Pixel(w, MarkPoint(w.Rows().at(Contact).accesses[0].stateIcon, w.RowsOrigin())), warning);
 }
 
+// A reply repaints only the icons it changed, over the still layer of ground, pictures and texts drawn
+// at the last layout: the window then shows what a layout and paint afresh show.
+TEST_F(AppPermissionWindowTest, IconsRepaintedOverTheStillLayerShowWhatAFreshPaintShows) {
+  AppPermissionWindow& w = Open(Shown::Loading);
+  NextTick();
+  Reply(kPhone, R"({"method":"request","result":{"ReadContact":1,"WriteContact":0}})");
+  NextTick();
+  const auto shown = gfx::Bitmap::FromFile(Shot(w, "permission-icons-repainted"));
+  w.OnShow();  // a new layout: the still layer is drawn again
+  Pump();
+  const auto fresh = gfx::Bitmap::FromFile(Shot(w, "permission-icons-fresh"));
+  ASSERT_TRUE(shown && fresh);
+  ASSERT_EQ(shown->GetSize(), fresh->GetSize());
+  int differing = 0;
+  for (int y = 0; y < shown->Height(); ++y) {
+    for (int x = 0; x < shown->Width(); ++x) differing += shown->PixelAt(x, y) != fresh->PixelAt(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // The privacy address comes from the host: whatever it holds stays inside the one anchor's target.
 class HostileAddressTest : public AppPermissionWindowTest {
  protected:
