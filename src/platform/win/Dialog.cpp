@@ -20,7 +20,6 @@ int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
   if (!detail::OnWindowThread("Dialog::RunModal") || IsWindow()) return -1;
   // Everything the loop and the code after it use lives here, not in the object.
   const std::shared_ptr<ModalRun> run = std::make_shared<ModalRun>();
-  const WindowHandle focusBefore = GetFocus();
   modal_ = run;
   result_.reset();
   WindowHandle self = Create(owner, rect, {}, kDialogTemplateStyle);
@@ -38,11 +37,10 @@ int Dialog::RunModal(WindowHandle owner, const Rect& rect) {
   win::SendMessage(self, Msg::InitDialog, 0, 0);
   if (!run->ended && win::IsWindow(self) && !win::IsWindowVisible(self)) win::ShowWindow(self, true);
   RunLoop::Get().RunUntil([run, self] { return run->ended || !win::IsWindow(self); });
-  // The owner comes back before the dialog goes, so it is usable as soon as the dialog disappears.
+  // The owner comes back before the dialog goes, so it is usable as soon as the dialog disappears (and
+  // the focus goes back into it, where it came from).
   if (disabled != nullptr) win::EnableWindow(disabled, true);
   win::DestroyWindow(self);
-  // As Win32, the window that had the focus before the loop gets it back.
-  if (win::IsWindow(focusBefore) && GetFocus() == nullptr) SetFocus(focusBefore);
   if (!run->objectGone) {
     run->ended = true;
     modal_.reset();
@@ -77,15 +75,12 @@ Result Dialog::DefaultProcessing(const Message& m) {
   switch (m.id) {
     case Msg::Close: EndDialog(2); return 0;
     case Msg::ShowWindow: {
+      // Being shown, it takes the focus unless it has it (set in InitDialog). Where the focus goes back
+      // when it is hidden or destroyed is the window system's (see SetFocus).
       const WindowHandle focus = GetFocus();
-      const bool inside = focus == Handle() || IsChild(Handle(), focus);
-      if (m.wParam != 0 && !inside) {
-        focusBefore_ = focus;
+      if (m.wParam != 0 && focus != Handle() && !IsChild(Handle(), focus)) {
         const std::vector<WindowHandle> stops = TabStops();
         SetFocus(stops.empty() ? Handle() : stops.front());
-      } else if (m.wParam == 0 && (inside || focus == nullptr)) {
-        // Hiding took the focus from the dialog (or from a control in it): it goes back.
-        if (win::IsWindow(focusBefore_)) SetFocus(focusBefore_);
       }
       return 0;
     }
@@ -93,11 +88,13 @@ Result Dialog::DefaultProcessing(const Message& m) {
   return Window::DefaultProcessing(m);
 }
 
+// Visible and enabled as the dialog's controls (their own styles, and their parents' up to the dialog),
+// so that a dialog being shown finds them before it is visible itself.
 std::vector<WindowHandle> Dialog::TabStops() const {
   std::vector<WindowHandle> stops;
   std::function<void(WindowHandle)> visit = [&](WindowHandle parent) {
     for (WindowHandle child : GetChildWindows(parent)) {
-      if (!win::IsWindowVisible(child) || !win::IsWindowEnabled(child)) continue;
+      if ((GetStyle(child) & Style::Visible) == 0 || !win::IsWindowEnabled(child)) continue;
       if ((GetStyle(child) & Style::TabStop) != 0) stops.push_back(child);
       visit(child);
     }
@@ -128,12 +125,27 @@ bool Dialog::PressDefaultButton() {
   return true;
 }
 
+namespace {
+
+// The dialog that keys go to while no window has the focus.
+WindowHandle TopMostEnabledDialog() {
+  const std::vector<WindowHandle> tops = GetTopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    if (IsWindowVisible(*it) && IsWindowEnabled(*it) && dynamic_cast<Dialog*>(FromHandle(*it)) != nullptr)
+      return *it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool Dialog::TranslateKey(WindowHandle focus, Key key, unsigned modifiers) {
-  const WindowHandle root = GetAncestorRoot(focus);
+  const WindowHandle root = focus != nullptr ? GetAncestorRoot(focus) : TopMostEnabledDialog();
   auto* dialog = dynamic_cast<Dialog*>(FromHandle(root));
   if (dialog == nullptr) return false;
-  const Result wants =
-      focus != root ? win::SendMessage(focus, Msg::GetDlgCode, static_cast<WParam>(key), modifiers) : 0;
+  const Result wants = focus != nullptr && focus != root
+                           ? win::SendMessage(focus, Msg::GetDlgCode, static_cast<WParam>(key), modifiers)
+                           : 0;
   if ((wants & DlgCode::WantAllKeys) != 0) return false;
   switch (key) {
     // The dialog may be gone when Close returns: nothing of it is used after.

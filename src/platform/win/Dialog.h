@@ -71,7 +71,6 @@ class Dialog : public Window {
   std::shared_ptr<ModalRun> modal_;
   std::optional<int> result_;
   int defaultButton_ = 0;
-  WindowHandle focusBefore_ = nullptr;  // the focus before the dialog was shown
 };
 
 }  // namespace win

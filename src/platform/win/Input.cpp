@@ -93,7 +93,34 @@ void UpdateUnder(WindowHandle under) {
   }
 }
 
-void ReleaseFor(WindowHandle window, bool going) {
+enum class Going { Destroyed, Hidden, Disabled };
+
+// The focus entered `now`'s tree (from `previous`, null when nothing had it): the top-level window
+// remembers it, and where it came from.
+void NoteFocus(WindowHandle previous, WindowHandle now) {
+  auto& system = WindowSystem::Get();
+  WindowData* root = system.Find(GetAncestorRoot(now));
+  if (root == nullptr) return;
+  root->lastFocus = now;
+  if (previous != nullptr && GetAncestorRoot(previous) == root->handle) return;
+  // Nothing had the focus (the owner was disabled before this window took it): it came from where the
+  // owner last had it.
+  WindowData* owner = system.Find(root->owner);
+  root->focusReturn = previous != nullptr ? previous : (owner != nullptr ? owner->lastFocus : nullptr);
+}
+
+// A top-level window that held the focus in its tree is hidden or destroyed: the focus goes back to
+// where it came from, if that is still a shown window outside it.
+void ReturnFocus(WindowHandle topLevel) {
+  auto& system = WindowSystem::Get();
+  WindowData* data = system.Find(topLevel);
+  if (data == nullptr || data->IsChild()) return;
+  const WindowHandle target = data->focusReturn;
+  if (target != nullptr && IsWindowVisible(target) && !system.IsInSubtree(target, topLevel)) SetFocus(target);
+}
+
+void ReleaseFor(WindowHandle window, Going why) {
+  const bool going = why == Going::Destroyed;
   auto& system = WindowSystem::Get();
   MouseState& mouse = Mouse();
   if (mouse.capture != nullptr && system.IsInSubtree(mouse.capture, window)) {
@@ -110,6 +137,7 @@ void ReleaseFor(WindowHandle window, bool going) {
     const WindowHandle lost = state.focus;
     state.focus = nullptr;
     if (!going) SendMessage(lost, Msg::KillFocus, 0, 0);
+    if (why != Going::Disabled && state.focus == nullptr) ReturnFocus(window);
   }
 }
 
@@ -208,7 +236,13 @@ void Screen::Key(const KeyEvent& key) {
     if (hook(key)) return;
   }
   WindowHandle focus = state.focus;
-  if (!IsWindow(focus) || WindowSystem::Get().IsBlocked(focus)) return;
+  if (!IsWindow(focus)) {
+    // No focused window (it was destroyed, hidden or disabled): the top-most dialog still answers
+    // Esc, Enter and Tab, so the keyboard can always bring the focus back or close it.
+    if (key.down) Dialog::TranslateKey(nullptr, key.key, key.modifiers);
+    return;
+  }
+  if (WindowSystem::Get().IsBlocked(focus)) return;
   if (key.down && Dialog::TranslateKey(focus, key.key, key.modifiers)) return;
   const LParam modifiers = static_cast<LParam>(key.modifiers);
   SendMessage(focus, key.down ? Msg::KeyDown : Msg::KeyUp, static_cast<WParam>(key.key), modifiers);
@@ -227,9 +261,9 @@ void Screen::SetKeyHook(std::function<bool(const KeyEvent&)> hook) {
 
 namespace ScreenInput {
 
-void WindowGoing(WindowHandle window) { ReleaseFor(window, true); }
-void WindowHidden(WindowHandle window) { ReleaseFor(window, false); }
-void WindowDisabled(WindowHandle window) { ReleaseFor(window, false); }
+void WindowGoing(WindowHandle window) { ReleaseFor(window, Going::Destroyed); }
+void WindowHidden(WindowHandle window) { ReleaseFor(window, Going::Hidden); }
+void WindowDisabled(WindowHandle window) { ReleaseFor(window, Going::Disabled); }
 
 void BeginDrag(WindowHandle topLevel) {
   MouseState& mouse = Mouse();
@@ -320,6 +354,7 @@ WindowHandle SetFocus(WindowHandle window) {
   if (window != nullptr && !IsWindow(window)) return nullptr;
   if (window == previous) return previous;
   state.focus = window;
+  if (window != nullptr) NoteFocus(previous, window);
   if (previous != nullptr) SendMessage(previous, Msg::KillFocus, reinterpret_cast<WParam>(window), 0);
   if (window != nullptr && state.focus == window)
     SendMessage(window, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);

@@ -37,7 +37,11 @@ struct WindowData {
   bool erasePending = false;
   bool paintQueued = false;  // in the paint queue (see QueuePaint)
   bool destroying = false;
-  std::vector<WindowHandle> owned;     // the top-level windows it owns, in creation order
+  std::vector<WindowHandle> owned;  // the top-level windows it owns, in creation order
+  // Top-level windows: the window of its tree that last had the focus, and where the focus came from
+  // when it entered the tree (where it goes back when the window is hidden or destroyed).
+  WindowHandle lastFocus = nullptr;
+  WindowHandle focusReturn = nullptr;
   std::vector<WindowHandle> watchers;  // the windows that follow its changes (WatchWindow)
   // Shared with a PaintScope drawing into it, so a resize or destruction during the paint frees nothing
   // the scope's canvas still uses.
