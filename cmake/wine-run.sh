@@ -7,7 +7,8 @@
 # WINEPREFIX, when set, is the prefix to use (scripts/stage-windows.sh gives each run its own); otherwise
 # the prefix is build/windows/wine of this checkout. A new prefix is made once (wineboot, about 9 s),
 # under a lock so that parallel tests wait for it, with the crash dialog switched off: a fault in a test
-# ends its process with a backtrace on stderr and a failed test, never a window that waits for a click.
+# ends its process with a backtrace on its output and a failed test, never a window that waits for a
+# click. Its windows are not managed (there is no window manager on the tests' Xvfb display).
 # Mono and Gecko are never installed (WINEDLLOVERRIDES), and Wine's own messages are off (WINEDEBUG).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,7 +24,9 @@ if [ ! -f "$WINEPREFIX/.tarvel-ready" ]; then
     if [ ! -f "$WINEPREFIX/.tarvel-ready" ]; then
       wineboot --init >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-      wineserver --wait
+      # No window manager runs on the test display: with managed windows Wine would wait two seconds
+      # for one each time a top-level window hides.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       touch "$WINEPREFIX/.tarvel-ready"
     fi
   ) 9>"$WINEPREFIX.lock"

@@ -39,5 +39,9 @@ export DISPLAY=:$(head -1 "$display_file")
 rm -f "$display_file" "$prefix.xvfb.log"
 export WINEPREFIX=$prefix
 echo "Wine prefix $WINEPREFIX, display $DISPLAY"
+# The prefix's wine server stays up between the tests (each test process then starts in about a
+# second, where a new server would add another), and the prefix is made before them (cmake/wine-run.sh).
+wineserver -p
+"$stage_root/cmake/wine-run.sh" cmd /c exit
 stage_ctest "$stage_root/build/windows" "$@"
 stage_end
