@@ -282,6 +282,19 @@ TEST_F(DeviceBarTest, TheSelectedEntryIsScrolledIntoView) {
   RemoveEntry(Count() - 2);
   CheckBar();
   EXPECT_FALSE(win::IsWindowEnabled(P().ScrollForwardButton().Handle()));
+
+  // A frame with room for less than one readable entry beside the arrows: the selected entry alone
+  // stays in view, as wide as the room, still left of the arrows.
+  host.ChangeSize(420, 700);
+  Pump();
+  const std::size_t last = Count() - 1;
+  ASSERT_TRUE(Shown(last));
+  EXPECT_EQ(P().FirstEntryInView(), last);
+  EXPECT_EQ(Place(last).x, S(2));
+  EXPECT_EQ(Place(last).Right(), Place(P().ScrollBackButton()).x - S(kGap));
+  EXPECT_LT(Place(last).width, ReadableWidth(Entry(last).Text()));
+  EXPECT_TRUE(win::IsWindowEnabled(P().ScrollBackButton().Handle()));
+  EXPECT_FALSE(win::IsWindowEnabled(P().ScrollForwardButton().Handle()));
 }
 
 // The arrows are tab stops; the focused one answers Enter and Space, and at its end it hands the focus
