@@ -6,7 +6,6 @@
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindow.h"
 #include "connect/ConnectWindowParts.h"
-#include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
@@ -25,10 +24,12 @@ gfx::Size SizeOf(const gfx::Bitmap* bitmap) { return bitmap != nullptr ? bitmap-
 
 }  // namespace
 
+// The window's backing surface is the paint's buffer (its invalid part reaches the screen in one
+// piece, clipped to what is invalid), so the frame is drawn straight into it.
 void ConnectWindow::OnPaint() {
   win::PaintScope scope(Handle());
-  PaintOffscreen(scope, GetClientRect().GetSize(), resources_->offscreen,
-                 [this](gfx::Canvas& canvas) { PaintFrame(canvas); });
+  if (GetClientRect().IsEmpty()) return;
+  PaintFrame(scope.Canvas());
 }
 
 void ConnectWindow::PaintFrame(gfx::Canvas& canvas) {

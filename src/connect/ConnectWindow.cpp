@@ -6,6 +6,7 @@
 #include "connect/AppTip.h"
 #include "connect/ConnectLayout.h"
 #include "connect/ConnectWindowParts.h"
+#include "connect/UsbDebugLayout.h"
 #include "controls/ControlColours.h"
 #include "controls/LinkMarkup.h"
 #include "controls/PlainColours.h"
@@ -259,7 +260,6 @@ void ConnectWindow::CreateLinks() {
 
 void ConnectWindow::OnSize() {
   LayoutControls();
-  resources_->offscreen.reset();
   SendChangeSize();
 }
 
@@ -313,8 +313,10 @@ bool ConnectWindow::OnCommand(const win::Message& m, win::Result& result) {
   }
   if (m.CommandId() >= kFirstGuideSwitchId && m.CommandId() <= kLastGuideSwitchId) {
     if (OnGuideSwitch(m.Sender())) {
-      LayoutControls();
-      Invalidate();
+      // Another entry of the guide: only the switches (which repaint themselves), the arrows and the
+      // pictures with their captions change.
+      LayoutGuide();
+      InvalidateRect(GuideContent(ConnectMetrics::Get(), GetClientRect().GetSize()), false);
     }
     return win::Handled(result, 0);
   }

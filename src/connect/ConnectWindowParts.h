@@ -90,8 +90,6 @@ struct ConnectWindow::Resources {
   std::u16string measuredSizeText;
   int sizeTextWidth = 0;
 
-  // Off-screen picture of the client size, kept between paints.
-  std::unique_ptr<gfx::Surface> offscreen;
   DrawList drawList;
 };
 

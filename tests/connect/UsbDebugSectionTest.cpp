@@ -13,6 +13,7 @@
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
 #include "connect/AppTip.h"
+#include "connect/ConnectLayout.h"
 #include "connect/SolutionRequests.h"
 #include "connect/UsbDebugLayout.h"
 #include "connect/UsbDebugSolutions.h"
@@ -283,6 +284,8 @@ TEST_F(UsbDebugSectionTest, PicturesThatFitShowNoArrowOnEitherPage) {
   }
 }
 
+// Clicking the selected switch changes nothing; clicking another repaints only the guide's content (the
+// pictures and captions; the switches repaint themselves) and lays out only the switch row and arrows.
 TEST_F(UsbDebugSectionTest, ClickingTheSelectedSwitchNeitherLaysOutNorRepaints) {
   Enter("w");
   const int first = ConnectWindow::kFirstGuideSwitchId;
@@ -302,9 +305,15 @@ TEST_F(UsbDebugSectionTest, ClickingTheSelectedSwitchNeitherLaysOutNorRepaints) 
   EXPECT_TRUE(marked());
   EXPECT_EQ(Placed(ConnectWindow::kMainButtonId), (gfx::Rect{0, 0, 10, 10}));
 
+  const gfx::Rect content = GuideContent(ConnectMetrics::Get(), window->GetClientRect().GetSize());
+  ASSERT_FALSE(content.Contains(gfx::Point{6, 781}));
+  const gfx::Point inside{content.x + 3, content.Bottom() - 3};
+  gfx::Canvas(*win::GetBackingSurface(window->Handle()))
+      .FillRect({inside.x - 1, inside.y - 1, 3, 3}, gfx::Colour::FromArgb(0xFFFF00FF));
   Click(Child(first + 2));
-  EXPECT_FALSE(marked());
-  EXPECT_NE(Placed(ConnectWindow::kMainButtonId), (gfx::Rect{0, 0, 10, 10}));
+  EXPECT_NE(win::GetBackingSurface(window->Handle())->PixelAt(inside.x, inside.y), 0xFFFF00FFu);
+  EXPECT_TRUE(marked());
+  EXPECT_EQ(Placed(ConnectWindow::kMainButtonId), (gfx::Rect{0, 0, 10, 10}));
   EXPECT_EQ(Switch(first)->state, DebugSwitchButton::Normal);
   EXPECT_EQ(Switch(first + 2)->state, DebugSwitchButton::Selected);
   // The single wide picture of the third entry: nothing to scroll to.
