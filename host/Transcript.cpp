@@ -1,5 +1,8 @@
 #include "Transcript.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "gfx/Utf.h"
 
 namespace tarvel::host {
@@ -97,18 +100,29 @@ std::string TranscriptLine::Finish() {
 }
 
 bool Transcript::Open(const std::string& path) {
+  path_ = path;
+  writeError_.clear();
   file_.reset(std::fopen(path.c_str(), "w"));
   return file_ != nullptr;
+}
+
+bool Transcript::Close() {
+  std::FILE* file = file_.release();
+  if (file != nullptr && std::fclose(file) != 0 && writeError_.empty()) {
+    writeError_ = "cannot write " + path_ + ": " + std::strerror(errno);
+  }
+  return writeError_.empty();
 }
 
 void Transcript::Write(TranscriptLine& line) {
   const std::string text = line.Finish();
   ++count_;
   if (lineListener_) lineListener_(text);
-  if (!file_) return;
-  std::fputs(text.c_str(), file_.get());
-  std::fputc('\n', file_.get());
-  std::fflush(file_.get());
+  if (!file_ || !writeError_.empty()) return;
+  if (std::fputs(text.c_str(), file_.get()) == EOF || std::fputc('\n', file_.get()) == EOF ||
+      std::fflush(file_.get()) != 0) {
+    writeError_ = "cannot write " + path_ + ": " + std::strerror(errno);
+  }
 }
 
 }  // namespace tarvel::host

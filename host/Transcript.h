@@ -51,6 +51,11 @@ class Transcript {
  public:
   bool Open(const std::string& path);
   void Write(TranscriptLine& line);
+  // Why the file is not whole: the first write that failed ("cannot write <file>: No space left on
+  // device"), after which nothing more is written; empty while every write succeeded.
+  const std::string& WriteError() const { return writeError_; }
+  // Closes the file; false when a write or the close failed (WriteError says why).
+  bool Close();
   std::int64_t Count() const { return count_; }
   // Told of every line written (the scenario's "expect" steps look at them).
   void SetLineListener(std::function<void(std::string_view)> listener) {
@@ -62,6 +67,8 @@ class Transcript {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string path_;
+  std::string writeError_;
   std::int64_t count_ = 0;
   std::function<void(std::string_view)> lineListener_;
 };

@@ -133,10 +133,13 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   const bool played = runner.Run();
   ZEVUtilityApp::SetUrlOpener({});
   const std::string contained = watch.Failure(scenario);
-  if (!played || !contained.empty()) {
+  const bool transcribed = transcript.Close();
+  if (!played || !contained.empty() || !transcribed) {
+    const std::string why = !played              ? runner.Error()
+                            : !contained.empty() ? contained
+                                                 : transcript.WriteError();
     const fs::path failed = output.MarkFailed();
-    return Fail((contained.empty() ? runner.Error() : contained) +
-                "\ntarvel-host: the run failed; its partial output is in " + failed.string());
+    return Fail(why + "\ntarvel-host: the run failed; its partial output is in " + failed.string());
   }
   if (!output.Commit(scenario.title, &error)) {
     return Fail(error + "\ntarvel-host: the run failed; its partial output is in " +
@@ -163,7 +166,9 @@ int Interactive(const HostOptions& options, RegisterFunction registerModule) {
   HostSession session(transcript, options.scale);
   session.Bus().LoadHostImages();
   if (!session.Start(registerModule, &error)) return Fail(error);
-  return RunInteractive(session, folder);
+  const int code = RunInteractive(session, folder);
+  if (!transcript.Close()) return Fail(transcript.WriteError());
+  return code;
 }
 
 }  // namespace
