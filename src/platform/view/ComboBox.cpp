@@ -76,7 +76,7 @@ class ComboList : public win::Window {
       case win::Msg::LButtonUp:
         if (const int item = ItemAt(m.MousePoint()); item >= 0) combo_.UserSelect(item);
         return win::Handled(result, 0);
-      case win::Msg::MouseWheel: Scroll(win::HighWord(m.wParam) > 0 ? -1 : 1); return win::Handled(result, 0);
+      case win::Msg::MouseWheel: Scroll(m.WheelDelta() > 0 ? -1 : 1); return win::Handled(result, 0);
       case win::Msg::CaptureChanged:
         if (m.AsWindow() != Handle()) Close();
         return win::Handled(result, 0);

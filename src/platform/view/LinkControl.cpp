@@ -103,7 +103,7 @@ bool LinkControl::ProcessMessage(const win::Message& m, win::Result& result) {
       return true;
     case win::Msg::LButtonDown: OnLButtonDown(m.MousePoint()); return win::Handled(result, 0);
     case win::Msg::LButtonUp: OnLButtonUp(m.MousePoint()); return win::Handled(result, 0);
-    case win::Msg::MouseMove: OnMouseMove(m.MousePoint()); return win::Handled(result, 0);
+    case win::Msg::SetCursor: return OnSetCursor() && win::Handled(result, 1);
     case win::Msg::Size: Invalidate(true); return win::Handled(result, 0);
   }
   return false;
@@ -140,8 +140,11 @@ void LinkControl::OnLButtonUp(win::Point at) {
   win::SendNotify(Handle(), notify.header);
 }
 
-void LinkControl::OnMouseMove(win::Point at) {
-  win::SetCursor(LinkAtPoint(at) >= 0 ? win::Cursor::Hand : win::Cursor::Arrow);
+// The hand over a link; elsewhere default processing sets the arrow.
+bool LinkControl::OnSetCursor() {
+  if (LinkAtPoint(win::ScreenToClient(Handle(), win::GetCursorPos())) < 0) return false;
+  win::SetCursor(win::Cursor::Hand);
+  return true;
 }
 
 }  // namespace view

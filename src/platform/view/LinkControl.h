@@ -68,7 +68,7 @@ class LinkControl : public win::Window {
   void Paint();
   void OnLButtonDown(win::Point at);
   void OnLButtonUp(win::Point at);
-  void OnMouseMove(win::Point at);
+  bool OnSetCursor();
 
   const gfx::Font* font_ = nullptr;
   ParsedLinkText parsed_;  // of the window text, parsed again whenever SetText changes it

@@ -123,10 +123,13 @@ void ReleaseFor(WindowHandle window, Going why) {
   const bool going = why == Going::Destroyed;
   auto& system = WindowSystem::Get();
   MouseState& mouse = Mouse();
-  if (mouse.capture != nullptr && system.IsInSubtree(mouse.capture, window)) {
+  // Hiding or disabling releases the capture only when the window itself holds it; a destroyed window
+  // takes its children with it. The holder hears of it either way (before its Destroy).
+  const bool holds = going ? system.IsInSubtree(mouse.capture, window) : mouse.capture == window;
+  if (mouse.capture != nullptr && holds) {
     WindowHandle old = mouse.capture;
     mouse.capture = nullptr;
-    if (!going) SendMessage(old, Msg::CaptureChanged, 0, 0);
+    system.Send(old, Msg::CaptureChanged, 0, 0);
   }
   if (going && mouse.tracked != nullptr && system.IsInSubtree(mouse.tracked, window)) StopTracking();
   if (mouse.dragging != nullptr && system.IsInSubtree(mouse.dragging, window)) mouse.dragging = nullptr;
@@ -166,6 +169,12 @@ void Screen::MouseMove(gfx::Point p) {
   UpdateUnder(WindowFromPoint(p));
   WindowHandle target = InputTarget(p);
   if (target == nullptr) return;
+  // As Win32's WM_SETCURSOR: the window under an uncaptured mouse sets the cursor before it moves.
+  if (!IsWindow(mouse.capture)) {
+    SendMessage(target, Msg::SetCursor, reinterpret_cast<WParam>(target),
+                static_cast<LParam>(PackCommand(static_cast<int>(HitTest::Client), Msg::MouseMove)));
+    if (!IsWindow(target)) return;
+  }
   if (mouse.trackHover && mouse.tracked == target &&
       (std::abs(p.x - mouse.hoverAnchor.x) > kHoverSlop ||
        std::abs(p.y - mouse.hoverAnchor.y) > kHoverSlop)) {
@@ -219,6 +228,15 @@ void Screen::MouseUp(gfx::Point p, MouseButton button) {
   }
   if (WindowHandle target = InputTarget(p))
     SendMessage(target, Msg::LButtonUp, KeysDown(), ClientPoint(target, p));
+}
+
+void Screen::MouseWheel(gfx::Point p, int delta) {
+  if (!detail::OnWindowThread("Screen::MouseWheel")) return;
+  MouseState& mouse = Mouse();
+  if (mouse.position.x != p.x || mouse.position.y != p.y) MouseMove(p);
+  if (WindowHandle target = InputTarget(p))
+    SendMessage(target, Msg::MouseWheel, PackCommand(static_cast<int>(KeysDown()), delta),
+                PackPoint(p.x, p.y));
 }
 
 void Screen::MouseLeftScreen() {

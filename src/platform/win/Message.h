@@ -109,6 +109,9 @@ constexpr WParam Client = 1;
 constexpr WParam Caption = 2;
 }  // namespace HitTest
 
+// One notch of the wheel (Win32's WHEEL_DELTA).
+constexpr int kWheelDelta = 120;
+
 namespace MouseKeys {
 constexpr WParam Left = 0x0001;
 constexpr WParam Right = 0x0002;

@@ -159,6 +159,20 @@ Result Window::DefaultProcessing(const Message& m) {
       return 0;
     }
     case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
+    // As DefWindowProc: the parent first (non-zero: it set the cursor), then the arrow.
+    case Msg::SetCursor: {
+      const WindowHandle parent =
+          (GetStyle(m.window) & Style::Child) != 0 ? win::GetParent(m.window) : nullptr;
+      if (parent != nullptr && win::SendMessage(parent, Msg::SetCursor, m.wParam, m.lParam) != 0) return 1;
+      win::SetCursor(Cursor::Arrow);
+      return 0;
+    }
+    // As DefWindowProc: a child hands the wheel to its parent.
+    case Msg::MouseWheel: {
+      const WindowHandle parent =
+          (GetStyle(m.window) & Style::Child) != 0 ? win::GetParent(m.window) : nullptr;
+      return parent != nullptr ? win::SendMessage(parent, Msg::MouseWheel, m.wParam, m.lParam) : 0;
+    }
     case Msg::Close: win::DestroyWindow(m.window); return 0;
     case Msg::SetText:
       if (auto* text = m.PointerAs<const std::u16string>()) {
@@ -372,6 +386,11 @@ bool ShowWindow(WindowHandle window, bool show) {
   if (data == nullptr || data->destroying) return false;
   const bool wasVisible = data->IsVisible();
   if (wasVisible == show) return wasVisible;
+  // As Win32's WM_SHOWWINDOW, told before the state changes; the handler may destroy the window, or
+  // show or hide it itself.
+  system.Send(window, Msg::ShowWindow, show ? 1 : 0, 0);
+  data = system.Find(window);
+  if (data == nullptr || data->destroying || data->IsVisible() == show) return wasVisible;
   system.SiblingsChanged(*data);
   if (show) {
     data->style |= Style::Visible;
@@ -384,7 +403,6 @@ bool ShowWindow(WindowHandle window, bool show) {
     ScreenInput::WindowHidden(window);
   }
   system.MarkScreenDirty(window);
-  system.Send(window, Msg::ShowWindow, show ? 1 : 0, 0);
   system.NotifyWatchers(window, show ? WindowChange::Shown : WindowChange::Hidden);
   return wasVisible;
 }

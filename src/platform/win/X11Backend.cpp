@@ -344,6 +344,12 @@ void X11Backend::ProcessEvents() {
       case ButtonRelease: {
         s.lastEventTime = event.xbutton.time;
         const Point at{event.xbutton.x, event.xbutton.y};
+        // The wheel: a press of button 4 (away from the user) or 5 per notch, released at once.
+        if (event.xbutton.button == Button4 || event.xbutton.button == Button5) {
+          if (event.type == ButtonPress)
+            screen.MouseWheel(at, event.xbutton.button == Button4 ? kWheelDelta : -kWheelDelta);
+          break;
+        }
         if (event.xbutton.button != Button1 && event.xbutton.button != Button3) break;
         const MouseButton button = event.xbutton.button == Button1 ? MouseButton::Left : MouseButton::Right;
         if (event.type == ButtonPress) {

@@ -177,6 +177,10 @@ const Call kChecked[] = {
      [](Scene&) {
        win::Screen::Get().MouseUp({1, 1});
      }},
+    {"Screen::MouseWheel",
+     [](Scene&) {
+       win::Screen::Get().MouseWheel({1, 1}, win::kWheelDelta);
+     }},
     {"Screen::MouseLeftScreen", [](Scene&) { win::Screen::Get().MouseLeftScreen(); }},
     {"Screen::Key",
      [](Scene&) {

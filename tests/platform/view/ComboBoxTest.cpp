@@ -1,6 +1,7 @@
 #include "view/ComboBox.h"
 
 #include "ViewFixture.h"
+#include "win/Screen.h"
 
 namespace view::test {
 namespace {
@@ -119,4 +120,18 @@ TEST_F(ComboBoxTest, ArrowKeysSelectTheNeighbouringItemWithANotification) {
 }
 
 }  // namespace
+// A list longer than it shows scrolls with the wheel (once nothing delivered the wheel to it): one notch
+// down, and the first row shows the second item.
+TEST_F(ComboBoxTest, TheWheelScrollsTheDroppedList) {
+  for (int i = 0; i < 8; ++i) combo.AddString(u"Brand " + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+  driver.Click(combo);
+  ASSERT_TRUE(combo.GetDroppedState());
+  const win::WindowHandle list = combo.DroppedList();
+  const gfx::Point firstRow = win::ClientToScreen(list, Centre(combo.ListItemRect(0)));
+  win::Screen::Get().MouseWheel(firstRow, -win::kWheelDelta);
+  driver.PumpUntilIdle();
+  driver.ClickAt(firstRow);
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  EXPECT_EQ(combo.GetEditText(), u"Huawei");
+}
 }  // namespace view::test

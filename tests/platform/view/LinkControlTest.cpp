@@ -2,6 +2,7 @@
 
 #include "ViewFixture.h"
 #include "view/LinkMarkup.h"
+#include "win/Screen.h"
 
 namespace view::test {
 namespace {
@@ -136,4 +137,17 @@ TEST_F(LinkControlTest, PaintsWithTheParentsColoursAndTheLinkColour) {
 }
 
 }  // namespace
+// The hand over an anchor, the arrow over plain text: the link answers Msg::SetCursor.
+TEST_F(LinkControlTest, TheCursorIsAHandOverAnAnchorOnly) {
+  LinkControl link;
+  ASSERT_NE(
+      link.Create(host, win::Rect{10, 10, 380, 20}, u"Read <a href=\"https://one.example\">this</a> now",
+                  win::Style::Child | win::Style::Visible | win::Style::ClipSiblings, 0, 5012),
+      nullptr);
+  driver.PumpUntilIdle();
+  win::Screen::Get().MouseMove(win::ClientToScreen(link, Centre(link.LinkBounds(0))));
+  EXPECT_EQ(win::GetCursor(), win::Cursor::Hand);
+  win::Screen::Get().MouseMove(win::ClientToScreen(link, gfx::Point{2, 2}));
+  EXPECT_EQ(win::GetCursor(), win::Cursor::Arrow);
+}
 }  // namespace view::test

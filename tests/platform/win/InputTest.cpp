@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -219,4 +221,95 @@ TEST(Input, AKeyHookMayRemoveOrReplaceItselfWhileItRuns) {
   EXPECT_EQ(t.child.Count(Msg::KeyDown), 2) << "c after the hook declined it, d with no hook";
 }
 
+// As Win32's WM_SHOWWINDOW, the message comes before the change: a window being shown is still hidden
+// when it is told, one being hidden still visible.
+TEST(Input, ShowWindowIsToldBeforeTheStateChanges) {
+  Tree t;
+  std::vector<bool> visibleWhenTold;
+  t.child.onMessage = [&](TestWindow& w, const win::Message& m, win::Result&) {
+    if (m.id == Msg::ShowWindow) visibleWhenTold.push_back(w.IsWindowVisible());
+    return false;
+  };
+  t.child.ShowWindow(false);
+  t.child.ShowWindow(true);
+  EXPECT_EQ(visibleWhenTold, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(t.child.IsWindowVisible());
+}
+
+// Hiding or disabling a window releases the capture only when that window holds it; destroying one
+// releases it when it or a child holds it. The holder hears CaptureChanged in each case.
+TEST(Input, HidingDisablingOrDestroyingReleasesTheCaptureOnlyFromItsHolder) {
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> act;
+    bool released;
+  };
+  const Case kCases[] = {
+      {"holder hidden", [](Tree& t) { t.child.ShowWindow(false); }, true},
+      {"holder disabled", [](Tree& t) { t.child.EnableWindow(false); }, true},
+      {"holder destroyed", [](Tree& t) { t.child.DestroyWindow(); }, true},
+      {"parent destroyed", [](Tree& t) { t.parent.DestroyWindow(); }, true},
+      {"parent hidden", [](Tree& t) { t.parent.ShowWindow(false); }, false},
+      {"parent disabled", [](Tree& t) { t.parent.EnableWindow(false); }, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Tree t;
+    int heard = 0;
+    t.child.onMessage = [&](TestWindow&, const win::Message& m, win::Result&) {
+      if (m.id == Msg::CaptureChanged) ++heard;
+      return false;
+    };
+    const win::WindowHandle holder = t.child;
+    win::SetCapture(t.child);
+    c.act(t);
+    EXPECT_EQ(win::GetCapture(), c.released ? nullptr : holder);
+    EXPECT_EQ(heard, c.released ? 1 : 0);
+    win::ReleaseCapture();
+  }
+}
+
+// Before each uncaptured move the window under the mouse is asked for the cursor (WM_SETCURSOR); its
+// default asks the parent first, then sets the arrow.
+TEST(Input, TheWindowUnderTheMouseSetsTheCursorBeforeEachMove) {
+  Tree t;
+  std::vector<win::MessageId> order;
+  bool parentSetsIt = false;
+  t.child.onMessage = [&](TestWindow&, const win::Message& m, win::Result&) {
+    if (m.id == Msg::SetCursor || m.id == Msg::MouseMove) order.push_back(m.id);
+    return false;
+  };
+  t.parent.onMessage = [&](TestWindow&, const win::Message& m, win::Result& r) {
+    if (m.id != Msg::SetCursor || !parentSetsIt) return false;
+    win::SetCursor(win::Cursor::Wait);
+    return win::Handled(r, 1);
+  };
+  win::SetCursor(win::Cursor::Hand);
+  S().MouseMove({120, 120});
+  EXPECT_EQ(order, (std::vector<win::MessageId>{Msg::SetCursor, Msg::MouseMove}));
+  EXPECT_EQ(t.child.Received(Msg::SetCursor).at(0).wParam, reinterpret_cast<win::WParam>(t.child.Handle()));
+  EXPECT_EQ(win::GetCursor(), win::Cursor::Arrow) << "default processing";
+  parentSetsIt = true;
+  S().MouseMove({121, 120});
+  EXPECT_EQ(win::GetCursor(), win::Cursor::Wait) << "the parent answered first";
+  win::SetCapture(t.child);
+  S().MouseMove({122, 120});
+  EXPECT_EQ(t.child.Count(Msg::SetCursor), 2) << "not while captured";
+}
+
+// The wheel: MouseWheel with the delta and the screen point to the window under the mouse, handed to
+// the parent by default; to the capture when there is one.
+TEST(Input, TheWheelGoesToTheWindowUnderTheMouseAndOnToItsParent) {
+  Tree t;
+  S().MouseWheel({120, 120}, -win::kWheelDelta);
+  ASSERT_EQ(t.child.Count(Msg::MouseWheel), 1);
+  ASSERT_EQ(t.parent.Count(Msg::MouseWheel), 1) << "default processing";
+  const win::Message wheel = t.parent.Received(Msg::MouseWheel)[0];
+  EXPECT_EQ(wheel.WheelDelta(), -120);
+  EXPECT_EQ(wheel.WheelPoint(), (gfx::Point{120, 120}));
+  win::SetCapture(t.child);
+  S().MouseWheel({10, 10}, win::kWheelDelta);
+  ASSERT_EQ(t.child.Count(Msg::MouseWheel), 2);
+  EXPECT_EQ(t.child.Received(Msg::MouseWheel)[1].WheelDelta(), 120);
+}
 }  // namespace
