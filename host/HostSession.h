@@ -21,8 +21,9 @@ class HostSession {
   // The frame's size at scale 1.
   static constexpr gfx::Size kBaseFrameSize{1120, 760};
   // The smallest frame the host accepts, at scale 1: the module's largest dialog (the Notice dialog,
-  // 900 x 580 with its title band) still fits on it, and every section holds together from it up.
-  static constexpr gfx::Size kMinFrameSize{900, 640};
+  // 900 x 580 with its border and title band: 902 x 606) still fits on it, and every section holds
+  // together from it up.
+  static constexpr gfx::Size kMinFrameSize{920, 640};
   gfx::Size FrameSize() const;
 
   // Registers the module, opens the frame and shows the panel in it as a host does: the first

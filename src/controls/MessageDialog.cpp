@@ -1,5 +1,6 @@
 #include "controls/MessageDialog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "controls/ControlColours.h"
@@ -148,6 +149,18 @@ void MessageDialog::MeasureTitle() {
   titleRect_ = gfx::Rect{left, top, text.width, text.height};
 }
 
+// Moved as little as it takes to lie within `frame` (the host's window), so that a dialog larger than
+// the room below its owner's centre keeps its buttons on screen; one larger than the frame is centred.
+gfx::Rect MessageDialog::KeptWithin(const gfx::Rect& placed, const gfx::Rect& frame) {
+  const auto along = [](int at, int size, int begin, int room) {
+    if (size > room) return begin + (room - size) / 2;
+    return std::clamp(at, begin, begin + room - size);
+  };
+  if (frame.IsEmpty()) return placed;
+  return gfx::Rect{along(placed.x, placed.width, frame.x, frame.width),
+                   along(placed.y, placed.height, frame.y, frame.height), placed.width, placed.height};
+}
+
 gfx::Rect MessageDialog::CentredOver(win::WindowHandle over) const {
   const gfx::Rect outer = win::GetWindowRect(over);
   return gfx::Rect{outer.x + (outer.width - width_) / 2, outer.y + (outer.height - height_) / 2, width_,
@@ -170,7 +183,7 @@ void MessageDialog::Show(win::WindowHandle owner, bool centreOnly) {
       placed = placed.Offset(0, drop);
     }
   }
-  MoveWindow(placed, true);
+  MoveWindow(KeptWithin(placed, win::GetWindowRect(win::GetAncestorRoot(owner))), true);
   if (!shown_) DisableOwner(owner);
   shown_ = true;
   FollowOwner(owner);

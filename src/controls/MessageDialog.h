@@ -81,6 +81,7 @@ class MessageDialog : public win::Dialog, public ZEVSubject, public ZEVObserver 
   void EndUnowned(int result);
   void MeasureTitle();
   gfx::Rect CentredOver(win::WindowHandle over) const;
+  static gfx::Rect KeptWithin(const gfx::Rect& placed, const gfx::Rect& frame);
   // Watches the owner and the windows it lies in, so that the dialog follows their visibility.
   void FollowOwner(win::WindowHandle owner);
   void StopFollowing();

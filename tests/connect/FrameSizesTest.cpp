@@ -38,7 +38,7 @@ namespace {
 
 // The frames the host is asked to show (at scale 1): its smallest, narrow and low ones, its default
 // and a large one. The connection window is the frame less the title band and the device bar.
-constexpr gfx::Size kFrames[] = {{900, 640}, {900, 900}, {1000, 640}, {1120, 760}, {1600, 1000}};
+constexpr gfx::Size kFrames[] = {{920, 640}, {920, 900}, {1000, 640}, {1120, 760}, {1600, 1000}};
 constexpr int kAboveConnectWindow = 100;
 
 // The bundled catalogue with its Samsung guide grown to eight entries (a catalogue a user can write).

@@ -129,9 +129,9 @@ TEST_F(MessageDialogTest, AtOneAndAHalfTheBandAndTheBorderScale) {
   EXPECT_EQ(898 - close.Right(), 9);  // Scaled(6) from the right and top edges
   EXPECT_EQ(close.y, 9);
 
-  owner.MoveWindow(gfx::Rect{0, 0, 930, 600}, false);
+  owner.MoveWindow(gfx::Rect{0, 0, 930, 700}, false);  // 16 to the right edge: dropped, still within it
   dialog->Show(owner.Handle(), false);
-  EXPECT_EQ(win::GetWindowRect(dialog->Handle()).y, (600 - 538) / 2 + 60);
+  EXPECT_EQ(win::GetWindowRect(dialog->Handle()).y, (700 - 538) / 2 + 60);
 }
 
 TEST_F(MessageDialogTest, AZeroContentSizeCountsAsOne) {
@@ -162,10 +162,36 @@ TEST_F(MessageDialogTest, ShowCentresOverTheOwnerAndDropsNearItsEdges) {
     dialog->Show(owner.Handle(), c.centreOnly);
     const gfx::Rect placed = win::GetWindowRect(dialog->Handle());
     EXPECT_EQ(placed.x, c.owner.x + (c.owner.width - 898) / 2);
-    EXPECT_EQ(placed.y, c.owner.y + (c.owner.height - 538) / 2 + c.drop)
+    // The owner is the top-level window here: a dropped dialog stays within it.
+    EXPECT_EQ(placed.y, std::min(c.owner.y + (c.owner.height - 538) / 2 + c.drop, c.owner.Bottom() - 538))
         << c.owner.width << "x" << c.owner.height;
     dialog->Close();
   }
+}
+
+// A dialog is kept within its owner's top-level window (the host's frame), moved as little as it takes:
+// a connection window low in the frame, or a drop near its bottom, never puts the dialog's bottom (and
+// its buttons) off the frame; a dialog larger than the frame is centred on it.
+TEST_F(MessageDialogTest, ShowKeepsTheDialogWithinTheOwnersTopLevelWindow) {
+  CreateDialog();
+  Owner child;
+  ASSERT_NE(child.Create(owner.Handle(), win::Rect{0, 100, 1000, 560}, u"",
+                         win::Style::Child | win::Style::Visible),
+            nullptr);
+  owner.MoveWindow(gfx::Rect{0, 0, 1000, 660}, false);
+  dialog->Show(child.Handle(), false);
+  gfx::Rect placed = win::GetWindowRect(dialog->Handle());
+  EXPECT_EQ(placed.x, (1000 - 898) / 2);
+  EXPECT_EQ(placed.Bottom(), 660);  // centred over the child and dropped, it would end at 100 + 11 + 538 + 40
+  dialog->Close();
+
+  owner.MoveWindow(gfx::Rect{0, 0, 800, 500}, false);
+  dialog->Show(child.Handle(), true);
+  placed = win::GetWindowRect(dialog->Handle());
+  EXPECT_EQ(placed.x, (800 - 898) / 2);
+  EXPECT_EQ(placed.y, (500 - 538) / 2);
+  dialog->Close();
+  child.DestroyWindow();
 }
 
 TEST_F(MessageDialogTest, ShowDisablesTheOwnerAndTheHideSequenceEnablesIt) {
