@@ -34,18 +34,18 @@ TEST(ContactSheet, EveryScreenshotIsShownAtScaleThree) {
   }
 }
 
-// 43 screenshots of a frame 4 000 pixels tall would make a sheet of 15 rows of 2 133-pixel thumbnails,
+// 43 screenshots of a frame 4 000 pixels tall would make a sheet of 15 rows of 2 086-pixel thumbnails,
 // past the sheet's bound: the run fails and says so, its screenshots kept as a failed run's.
 TEST(ContactSheet, ASheetPastItsBoundFailsTheRun) {
   const fs::path work = TempFolder("sheet-bound");
-  std::string steps = R"({"do": "resize", "width": 900, "height": 4000})";
+  std::string steps = R"({"do": "resize", "width": 920, "height": 4000})";
   for (int i = 0; i < 43; ++i) steps += R"(, {"do": "screenshot", "name": "s)" + std::to_string(i) + "\"}";
   WriteText(work / "tall.json", R"({"steps": [)" + steps + "]}");
   const ProcessResult r =
       RunHost({"--scenario", (work / "tall.json").string(), "--out", (work / "out").string()}, work);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(
-      r.err.find("the contact sheet of 43 screenshots would be 33125 pixels tall, more than the 32000 a "
+      r.err.find("the contact sheet of 43 screenshots would be 32420 pixels tall, more than the 32000 a "
                  "sheet may be"),
       std::string::npos)
       << r.err;
