@@ -28,6 +28,17 @@ struct Problem {
 
 // The members of one JSON object, read by name; every member must be used, so that a misspelt field
 // is reported rather than ignored.
+
+// The most bytes a text of a scenario may hold: laying out text costs about a hundred times its length,
+// so a title or caption (one line of the contact sheet) is short, and any other text (sent to the
+// module, which may show it) stays within what a page can hold.
+constexpr std::size_t kMaxLabelBytes = 1000;
+constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
+std::size_t TextLimit(std::string_view field) {
+  return field == "title" || field == "caption" ? kMaxLabelBytes : kMaxTextBytes;
+}
+
 class Fields {
  public:
   Fields(const rapidjson::Value& object, std::string where) : object_(object), where_(std::move(where)) {}
@@ -83,6 +94,11 @@ class Fields {
  private:
   std::string AsString(const char* name, const rapidjson::Value& v) const {
     if (!v.IsString()) Fail(std::string("field \"") + name + "\" must be a text");
+    const std::size_t limit = TextLimit(name);
+    if (v.GetStringLength() > limit) {
+      Fail(std::string("field \"") + name + "\" holds " + std::to_string(v.GetStringLength()) +
+           " bytes, more than the " + std::to_string(limit) + " it may hold");
+    }
     return std::string(v.GetString(), v.GetStringLength());
   }
   std::int64_t AsInteger(const char* name, const rapidjson::Value& v, std::int64_t min,

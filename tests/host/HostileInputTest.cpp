@@ -48,6 +48,16 @@ TEST(HostileInput, ScenarioFilesThatCannotBeReadAreRefusedWithTheReason) {
        Scenario(phone, R"({"do": "wait", "ms": 5})") + std::string(1, '\0') + "{",
        "a NUL character outside a text"},
       {"a text where the steps go", R"({"steps": "wait"})", "field \"steps\" must be a list"},
+      {"a caption of a million bytes",
+       Scenario(phone,
+                R"({"do": "screenshot", "name": "a", "caption": ")" + std::string(1'000'000, 'c') + "\"}"),
+       "step 1 (screenshot): field \"caption\" holds 1000000 bytes, more than the 1000 it may hold"},
+      {"a title of 1 001 bytes", R"({"title": ")" + std::string(1001, 't') + R"(", "steps": []})",
+       "field \"title\" holds 1001 bytes, more than the 1000 it may hold"},
+      {"a status text of 65 537 bytes",
+       Scenario(phone,
+                R"({"do": "status", "device": "p", "code": 2, "text": ")" + std::string(65'537, 'x') + "\"}"),
+       "step 1 (status): field \"text\" holds 65537 bytes, more than the 65536 it may hold"},
   };
   const fs::path work = TempFolder("hostile-scenarios");
   for (const auto& c : cases) {

@@ -23,11 +23,12 @@ ProcessResult RunHostWithFileLimit(int kib, const std::vector<std::string>& args
 
 TEST(WriteErrors, ATranscriptThatCannotBeWrittenWholeFailsTheRun) {
   const fs::path work = TempFolder("write-errors");
-  // One status text of 100 000 characters: the transcript passes 64 KiB, nothing else does.
-  WriteText(work / "s.json", R"({"devices": {"p": {"id": "S1", "name": "Phone"}}, "steps": [
-                                  {"do": "bind", "device": "p"},
-                                  {"do": "status", "device": "p", "code": 19, "text": ")" +
-                                 std::string(100'000, 'x') + R"("}, {"do": "wait", "ms": 100}]})");
+  // Two status texts of 50 000 characters: the transcript passes 64 KiB, nothing else does.
+  const std::string status =
+      R"({"do": "status", "device": "p", "code": 19, "text": ")" + std::string(50'000, 'x') + "\"}";
+  WriteText(work / "s.json", R"({"devices": {"p": {"id": "S1", "name": "Phone"}}, "steps": [)"
+                             R"({"do": "bind", "device": "p"}, )" +
+                                 status + ", " + status + "]}");
   const ProcessResult r = RunHostWithFileLimit(
       64, {"--scenario", (work / "s.json").string(), "--out", (work / "out").string()}, work);
   EXPECT_EQ(r.exitCode, 1);
