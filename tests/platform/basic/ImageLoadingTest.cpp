@@ -1,10 +1,10 @@
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "../gfx/ImageFixtures.h"
 #include "TempFolder.h"
 #include "basic/Helper.h"
 #include "basic/ZEVUtilityApp.h"
@@ -15,26 +15,14 @@ namespace {
 
 // A 4x3 GIF of two frames (red, then blue) with the given delays in hundredths of a second.
 void WriteGif(const std::string& path, int firstDelay, int secondDelay) {
-  int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  ASSERT_NE(gif, nullptr);
-  GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifSetGifVersion(gif, true);
-  ASSERT_EQ(EGifPutScreenDesc(gif, 4, 3, 1, 0, map), GIF_OK);
-  for (int frame = 0; frame < 2; ++frame) {
-    GraphicsControlBlock control{};
-    control.DelayTime = frame == 0 ? firstDelay : secondDelay;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    const size_t length = EGifGCBToExtension(&control, extension);
-    ASSERT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), GIF_OK);
-    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 4, 3, false, nullptr), GIF_OK);
-    std::vector<GifPixelType> line(4, static_cast<GifPixelType>(frame));
-    for (int y = 0; y < 3; ++y) ASSERT_EQ(EGifPutLine(gif, line.data(), 4), GIF_OK);
-  }
-  GifFreeMapObject(map);
-  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  const std::vector<fixtures::GifFrame> frames = {
+      {0, 0, 4, 3, std::vector<std::uint8_t>(12, 0), fixtures::kDisposalUnspecified, firstDelay},
+      {0, 0, 4, 3, std::vector<std::uint8_t>(12, 1), fixtures::kDisposalUnspecified, secondDelay},
+  };
+  const fixtures::Bytes gif = fixtures::AnimatedGif(4, 3, {{255, 0, 0}, {0, 0, 255}}, frames);
+  ASSERT_FALSE(gif.empty());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
 }
 
 class ImageLoadingTest : public testing::Test {

@@ -46,11 +46,15 @@ int ForeignFrameCount(Gdiplus::Image& image) {
 // delay never spins.
 int PlayedDelay(int delayMs) { return delayMs < 20 ? 100 : delayMs; }
 
-// The frame delays of a GDI+ image (PropertyTagFrameDelay: hundredths of a second, one per frame).
+// The frame delays of a GDI+ image: a GIF's from PropertyTagFrameDelay (hundredths of a second, one per
+// frame; a GIF without them plays each frame 100 ms, as browsers do), 0 for any other image.
 std::vector<int> DelaysOf(Gdiplus::Image& image, int frames) {
+  GUID format{};
+  image.GetRawFormat(&format);
+  if (format != Gdiplus::ImageFormatGIF) return std::vector<int>(static_cast<std::size_t>(frames), 0);
   std::vector<int> delays(static_cast<std::size_t>(frames), PlayedDelay(0));
   const UINT bytes = image.GetPropertyItemSize(PropertyTagFrameDelay);
-  if (bytes < sizeof(Gdiplus::PropertyItem)) return frames == 1 ? std::vector<int>{0} : delays;
+  if (bytes < sizeof(Gdiplus::PropertyItem)) return delays;
   std::vector<std::uint8_t> storage(bytes);
   auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(storage.data());
   if (image.GetPropertyItem(PropertyTagFrameDelay, bytes, item) != Gdiplus::Ok) return delays;
@@ -201,7 +205,7 @@ std::unique_ptr<Bitmap> Decode(const void* data, std::size_t size) {
       bitmap = std::make_unique<Bitmap>(Size{width, height}, frames, 0);
       for (int i = 0; i < frames && bitmap; ++i) {
         if (frames > 1) decoded->SelectActiveFrame(&Gdiplus::FrameDimensionTime, static_cast<UINT>(i));
-        bitmap->SetFrameDelayMs(i, frames > 1 ? delays[static_cast<std::size_t>(i)] : 0);
+        bitmap->SetFrameDelayMs(i, delays[static_cast<std::size_t>(i)]);
         if (bitmap->Frame(i).GetSize() != Size{width, height} ||
             !CopyActiveFrame(*decoded, bitmap->Frame(i))) {
           bitmap.reset();
@@ -290,6 +294,10 @@ std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return nullptr;
+  return FromFileBytes(std::string_view(bytes.data(), bytes.size()), utf8Path);
+}
+
+std::unique_ptr<Bitmap> Bitmap::FromFileBytes(std::string_view bytes, const std::string& utf8Path) {
   std::unique_ptr<Bitmap> bitmap = FromMemory(bytes.data(), bytes.size());
   // One line per file that is there but cannot be shown.
   if (!bitmap) {
