@@ -25,9 +25,20 @@ struct StyledTextLayout::Impl {
   std::vector<Gdiplus::RectF> boxes;  // one per UTF-16 unit: empty for a line break
   SizeF extent;
 
-  Gdiplus::RectF LayoutRect(double x, double y, int width) const {
+  // The rectangle the text is laid out in: `width` wide (0 or less: no limit), of no limit in height.
+  // Large sizes rather than GDI+'s zero for "no limit", which Wine's MeasureCharacterRanges takes as
+  // an empty rectangle.
+  static Gdiplus::RectF LayoutRect(double x, double y, int width) {
+    constexpr Gdiplus::REAL kUnlimited = 1e6f;
     return Gdiplus::RectF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y),
-                          static_cast<Gdiplus::REAL>(width > 0 ? width : 0), 0);
+                          width > 0 ? static_cast<Gdiplus::REAL>(width) : kUnlimited, kUnlimited);
+  }
+
+  // Wrapped at the width, or the text's own lines only.
+  static std::unique_ptr<Gdiplus::StringFormat> Format(int width) {
+    TextFormat format;
+    format.wordWrap = width > 0;
+    return gdiplus::MakeStringFormat(format);
   }
 
   // The boxes of [begin, end) as a region, moved by (dx, dy).
@@ -52,8 +63,8 @@ StyledTextLayout::StyledTextLayout(std::u16string_view text, const std::vector<T
   if (impl_->text.empty()) return;
 
   Gdiplus::Graphics& graphics = gdiplus::MeasuringGraphics();
-  const auto format = gdiplus::MakeStringFormat(TextFormat::Wrapped());
-  const Gdiplus::RectF layout = impl_->LayoutRect(0, 0, width);
+  const auto format = Impl::Format(width);
+  const Gdiplus::RectF layout = Impl::LayoutRect(0, 0, width);
   const std::size_t size = impl_->text.size();
   for (std::size_t i = 0; i < size;) {
     std::vector<Gdiplus::CharacterRange> ranges;
@@ -122,8 +133,8 @@ void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point a
   if (layout.text.empty()) return;
   Gdiplus::Graphics& graphics = detail::NativeAccess::GraphicsOf(*this);
   const Gdiplus::Font& font = gdiplus::FontOf(text.GetFont());
-  const auto format = gdiplus::MakeStringFormat(TextFormat::Wrapped());
-  const Gdiplus::RectF rect = layout.LayoutRect(at.x, at.y, text.Width());
+  const auto format = StyledTextLayout::Impl::Format(text.Width());
+  const Gdiplus::RectF rect = StyledTextLayout::Impl::LayoutRect(at.x, at.y, text.Width());
   auto brushOf = [](Colour c) {
     return Gdiplus::SolidBrush(Gdiplus::Color(c.Alpha(), c.Red(), c.Green(), c.Blue()));
   };
@@ -133,24 +144,31 @@ void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point a
                         &brush);
   };
 
-  // The text in its own colour outside the coloured runs, then each coloured run inside its boxes.
+  // The text in its own colour outside the coloured runs, then once per run colour inside the boxes of
+  // that colour's runs: as many drawings as colours, however many runs there are.
+  std::vector<std::pair<Colour, std::unique_ptr<Gdiplus::Region>>> colours;
   Gdiplus::Region coloured;
   coloured.MakeEmpty();
   for (const TextRun& run : layout.runs) {
-    if (run.colour) layout.AddRun(coloured, run.begin, run.end, at.x, at.y);
+    if (!run.colour || run.begin >= run.end) continue;
+    auto same =
+        std::find_if(colours.begin(), colours.end(), [&](const auto& c) { return c.first == *run.colour; });
+    if (same == colours.end()) {
+      colours.emplace_back(*run.colour, std::make_unique<Gdiplus::Region>());
+      colours.back().second->MakeEmpty();
+      same = colours.end() - 1;
+    }
+    layout.AddRun(*same->second, run.begin, run.end, at.x, at.y);
+    layout.AddRun(coloured, run.begin, run.end, at.x, at.y);
   }
   Gdiplus::GraphicsState state = graphics.Save();
   graphics.ExcludeClip(&coloured);
   draw(colour);
   graphics.Restore(state);
-  for (const TextRun& run : layout.runs) {
-    if (!run.colour || run.begin >= run.end) continue;
-    Gdiplus::Region region;
-    region.MakeEmpty();
-    layout.AddRun(region, run.begin, run.end, at.x, at.y);
+  for (const auto& [runColour, region] : colours) {
     state = graphics.Save();
-    graphics.IntersectClip(&region);
-    draw(*run.colour);
+    graphics.IntersectClip(region.get());
+    draw(runColour);
     graphics.Restore(state);
   }
 

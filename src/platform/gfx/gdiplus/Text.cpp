@@ -16,11 +16,9 @@ std::unique_ptr<Gdiplus::StringFormat> MakeStringFormat(const TextFormat& format
   int flags = Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
   if (!wraps) flags |= Gdiplus::StringFormatFlagsNoWrap;
   if (!format.clip) flags |= Gdiplus::StringFormatFlagsNoClip;
-  // A wrapped text with an ellipsis shows only the lines that fit, the last one ended by "…".
-  if (format.endEllipsis && wraps) flags |= Gdiplus::StringFormatFlagsLineLimit;
   made->SetFormatFlags(flags);
-  made->SetTrimming(format.endEllipsis ? Gdiplus::StringTrimmingEllipsisCharacter
-                                       : Gdiplus::StringTrimmingNone);
+  // An end ellipsis is made by DrawText itself (Ellipsized below).
+  made->SetTrimming(Gdiplus::StringTrimmingNone);
   auto align = [](int position) {
     return position == 1   ? Gdiplus::StringAlignmentCenter
            : position == 2 ? Gdiplus::StringAlignmentFar
@@ -97,6 +95,39 @@ Measured Measure(std::u16string_view text, const Font& font, int maxWidth) {
   return Measured{SizeF{box.Width, box.Height}, std::max(1, lines)};
 }
 
+// The text ended by "…" where it does not fit: on one line, the longest start of it that fits the width
+// with the ellipsis; wrapped, the longest that fits the lines of the height (at least one line). Done
+// here rather than by GDI+'s trimming, which Wine's GDI+ does not do, so that both show the same.
+std::wstring Ellipsized(const std::wstring& text, const Gdiplus::Font& font, bool wraps, double width,
+                        double height) {
+  TextFormat measuring;
+  measuring.wordWrap = wraps;
+  measuring.singleLine = !wraps;
+  const auto format = gdiplus::MakeStringFormat(measuring);
+  Gdiplus::Graphics& graphics = gdiplus::MeasuringGraphics();
+  const double lines = std::max(height, gdiplus::LineHeight(font));
+  auto fits = [&](const std::wstring& candidate) {
+    const Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(wraps ? width : 0), 0);
+    Gdiplus::RectF box;
+    graphics.MeasureString(candidate.c_str(), static_cast<INT>(candidate.size()), &font, layout, format.get(),
+                           &box);
+    return box.Width <= width + 0.01 && (!wraps || box.Height <= lines + 0.01);
+  };
+  if (fits(text)) return text;
+  auto start = [&](std::size_t length) {
+    // Never half a surrogate pair; no spaces before the ellipsis.
+    if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] < 0xDC00) --length;
+    while (length > 0 && (text[length - 1] == L' ' || text[length - 1] == L'\n')) --length;
+    return text.substr(0, length) + L"\u2026";
+  };
+  std::size_t fitting = 0, beyond = text.size();
+  while (fitting + 1 < beyond) {
+    const std::size_t middle = (fitting + beyond) / 2;
+    (fits(start(middle)) ? fitting : beyond) = middle;
+  }
+  return start(fitting);
+}
+
 }  // namespace
 
 SizeF MeasureText(std::u16string_view text, const Font& font, int maxWidth) {
@@ -121,7 +152,24 @@ void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour,
   if (text.empty() || (format.clip && rect.IsEmpty())) return;
   Gdiplus::Graphics& graphics = detail::NativeAccess::GraphicsOf(*this);
   const Gdiplus::Font& native = gdiplus::FontOf(font);
-  const std::wstring shown = gdiplus::ShownText(text, format);
+  const bool wraps = format.wordWrap && !format.singleLine;
+  const double width = std::max(0, rect.width), height = std::max(0, rect.height);
+  std::wstring shown = gdiplus::ShownText(text, format);
+  if (format.endEllipsis && width > 0) {
+    if (wraps) {
+      shown = Ellipsized(shown, native, true, width, height);
+    } else {
+      // Without wrapping each line ends on its own.
+      std::wstring lines;
+      for (std::size_t begin = 0; begin <= shown.size();) {
+        const std::size_t end = std::min(shown.find(L'\n', begin), shown.size());
+        if (begin > 0) lines += L'\n';
+        lines += Ellipsized(shown.substr(begin, end - begin), native, false, width, height);
+        begin = end + 1;
+      }
+      shown = std::move(lines);
+    }
+  }
   const Gdiplus::SolidBrush brush(
       Gdiplus::Color(colour.Alpha(), colour.Red(), colour.Green(), colour.Blue()));
   const Gdiplus::GraphicsState state = graphics.Save();
@@ -130,11 +178,11 @@ void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour,
         Gdiplus::RectF(static_cast<Gdiplus::REAL>(rect.x), static_cast<Gdiplus::REAL>(rect.y),
                        static_cast<Gdiplus::REAL>(rect.width), static_cast<Gdiplus::REAL>(rect.height)));
   }
-  const bool wraps = format.wordWrap && !format.singleLine;
-  const double width = std::max(0, rect.width), height = std::max(0, rect.height);
-  if (wraps || format.endEllipsis) {
-    // GDI+ breaks and ends the lines in the rectangle and aligns them there.
-    const auto stringFormat = gdiplus::MakeStringFormat(format);
+  TextFormat shownFormat = format;
+  shownFormat.endEllipsis = false;  // ended above
+  if (wraps) {
+    // GDI+ breaks the lines in the rectangle and aligns them there.
+    const auto stringFormat = gdiplus::MakeStringFormat(shownFormat);
     const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.x), static_cast<Gdiplus::REAL>(rect.y),
                                 static_cast<Gdiplus::REAL>(width), static_cast<Gdiplus::REAL>(height));
     graphics.DrawString(shown.c_str(), static_cast<INT>(shown.size()), &native, layout, stringFormat.get(),
@@ -142,7 +190,7 @@ void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour,
   } else {
     // The lines as they are, placed in the rectangle as a block: a text wider than the rectangle runs
     // past its edge (GDI+ would drop what does not fit).
-    TextFormat free = format;
+    TextFormat free = shownFormat;
     free.horizontal = HAlign::Left;
     free.vertical = VAlign::Top;
     free.clip = false;
