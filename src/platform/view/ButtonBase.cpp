@@ -82,6 +82,11 @@ bool ButtonBase::ProcessMessage(const win::Message& m, win::Result& result) {
         Invalidate(false);
       }
       return win::Handled(result, 0);
+    case win::Msg::GetDlgCode: return win::Handled(result, win::DlgCode::PushButton);
+    // Enter in a dialog (BM_CLICK).
+    case win::Msg::Click:
+      if (IsWindowEnabled()) Click(kKeyClickPoint);
+      return win::Handled(result, 0);
     case win::Msg::KeyDown:
     case win::Msg::KeyUp: return OnKey(m.KeyCode(), m.id == win::Msg::KeyDown) && win::Handled(result, 0);
     case win::Msg::KillFocus:

@@ -23,8 +23,10 @@ class Tooltip;
 // the anchored edges stay where they are.
 //
 // Keyboard: a focused button clicks on Enter, and on Space when the key comes up (pressed look while it
-// is down), as a Win32 push button. A button made a tab stop (SetTabStop, before it is created) carries
-// Style::TabStop, so a dialog's keyboard interface visits it, and takes the focus when it is pressed.
+// is down), as a Win32 push button; in a dialog it answers GetDlgCode with DlgCode::PushButton, so Enter
+// presses it (Msg::Click) rather than the default button. Every button is a tab stop unless
+// SetTabStop(false) comes before it is created: its window carries Style::TabStop, a dialog's Tab visits
+// it, and it takes the focus when it is pressed.
 class ButtonBase : public win::Window {
  public:
   // The DPI factor the button scales its images and built-in gaps with (margins and corner sizes are
@@ -50,7 +52,7 @@ class ButtonBase : public win::Window {
   bool IsPressed() const { return (pressed_ && inside_) || keyPressed_; }
   bool IsHot() const { return hot_; }
 
-  // Style::TabStop on the button's window; set it before the window is created.
+  // Style::TabStop on the button's window (the default); set it before the window is created.
   void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
   // The tooltip the button relays its mouse messages to (a tool of it by the button's window), as
   // Win32's subclassing tools; null for none. The tooltip must outlive the button or be unset first.
@@ -102,7 +104,7 @@ class ButtonBase : public win::Window {
   bool inside_ = false;
   bool hot_ = false;
   bool keyPressed_ = false;  // Space is down on the focused button
-  bool tabStop_ = false;
+  bool tabStop_ = true;
   Tooltip* tooltip_ = nullptr;
   std::optional<win::Point> position_;  // as given to Init, kept until the window exists
   bool anchorRight_ = false;

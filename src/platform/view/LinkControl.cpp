@@ -92,6 +92,13 @@ int LinkControl::LinkAtPoint(win::Point at) const {
   return link != nullptr ? link->index : -1;
 }
 
+win::WindowHandle LinkControl::Create(win::WindowHandle parent, const win::Rect& rect,
+                                      std::u16string_view markup, std::uint32_t style, std::uint32_t exStyle,
+                                      int id) {
+  if (!ParseLinkMarkup(markup).links.empty()) style |= win::Style::TabStop;
+  return Window::Create(parent, rect, markup, style, exStyle, id);
+}
+
 bool LinkControl::ProcessMessage(const win::Message& m, win::Result& result) {
   switch (m.id) {
     case win::Msg::Create: Parse(GetWindowText()); return win::Handled(result, 0);
@@ -104,6 +111,13 @@ bool LinkControl::ProcessMessage(const win::Message& m, win::Result& result) {
     case win::Msg::LButtonDown: OnLButtonDown(m.MousePoint()); return win::Handled(result, 0);
     case win::Msg::LButtonUp: OnLButtonUp(m.MousePoint()); return win::Handled(result, 0);
     case win::Msg::SetCursor: return OnSetCursor() && win::Handled(result, 1);
+    case win::Msg::GetDlgCode:
+      return !parsed_.links.empty() && win::Handled(result, win::DlgCode::PushButton);
+    case win::Msg::Click:
+      if (!parsed_.links.empty()) NotifyClick(0);
+      return win::Handled(result, 0);
+    case win::Msg::KeyDown:
+    case win::Msg::KeyUp: return OnKey(m.KeyCode(), m.id == win::Msg::KeyDown) && win::Handled(result, 0);
     case win::Msg::Size: Invalidate(true); return win::Handled(result, 0);
   }
   return false;
@@ -131,6 +145,17 @@ void LinkControl::OnLButtonUp(win::Point at) {
   pressedLink_ = -1;
   if (win::GetCapture() == Handle()) win::ReleaseCapture();
   if (pressed < 0 || LinkAtPoint(at) != pressed) return;
+  NotifyClick(pressed);
+}
+
+// Enter presses the first anchor when the key goes down, Space when it comes up (as a push button).
+bool LinkControl::OnKey(win::Key key, bool down) {
+  if ((key != win::Key::Return && key != win::Key::Space) || parsed_.links.empty()) return false;
+  if (down == (key == win::Key::Return)) NotifyClick(0);
+  return true;
+}
+
+void LinkControl::NotifyClick(int pressed) {
   const LinkItem& link = parsed_.links[static_cast<std::size_t>(pressed)];
   win::LinkNotify notify;
   notify.header.code = win::Notification::Click;

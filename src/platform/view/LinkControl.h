@@ -22,6 +22,10 @@ inline constexpr std::u16string_view kLinkControlClass = u"SysLink";
 // anchor) sends the parent Msg::Notify with a win::LinkNotify: code Notification::Click, the anchor's
 // index, its ID and its HREF target. The hand cursor shows over anchors.
 //
+// Keyboard: a link control with an anchor is a tab stop (Create adds Style::TabStop); focused, Enter (in
+// a dialog through Msg::Click, it answers DlgCode::PushButton) and Space press its first anchor, with the
+// same notification as a click.
+//
 // Create it as any window: link.Create(parent, rect, markup, win::Style::Child | ..., 0, id). Before
 // painting it asks its parent for colours with Msg::CtlColorStatic (defaults: black text, white opaque
 // background, its own font); a solid brush in the answer fills the background, the hollow brush leaves
@@ -30,6 +34,11 @@ class LinkControl : public win::Window {
  public:
   LinkControl();
   ~LinkControl() override;
+
+  // Window::Create, with Style::TabStop when the markup has an anchor.
+  win::WindowHandle Create(win::WindowHandle parent, const win::Rect& rect, std::u16string_view markup,
+                           std::uint32_t style = win::Style::StandardChild, std::uint32_t exStyle = 0,
+                           int id = 0);
 
   // Replaces the markup (the window text, also through win::SetWindowText) and repaints.
   void SetMarkup(std::u16string_view markup);
@@ -69,6 +78,9 @@ class LinkControl : public win::Window {
   void OnLButtonDown(win::Point at);
   void OnLButtonUp(win::Point at);
   bool OnSetCursor();
+  bool OnKey(win::Key key, bool down);
+  // Sends the parent the click notification of an anchor.
+  void NotifyClick(int link);
 
   const gfx::Font* font_ = nullptr;
   ParsedLinkText parsed_;  // of the window text, parsed again whenever SetText changes it

@@ -79,8 +79,13 @@ Result Dialog::DefaultProcessing(const Message& m) {
       // when it is hidden or destroyed is the window system's (see SetFocus).
       const WindowHandle focus = GetFocus();
       if (m.wParam != 0 && focus != Handle() && !IsChild(Handle(), focus)) {
+        // The default button when it is a tab stop (Enter then presses it, as before the focus moved),
+        // else the first tab stop, else the dialog.
         const std::vector<WindowHandle> stops = TabStops();
-        SetFocus(stops.empty() ? Handle() : stops.front());
+        const WindowHandle preferred =
+            defaultButton_ != 0 ? FindDescendant(Handle(), defaultButton_) : nullptr;
+        const bool preferredIsStop = std::find(stops.begin(), stops.end(), preferred) != stops.end();
+        SetFocus(preferredIsStop ? preferred : (stops.empty() ? Handle() : stops.front()));
       }
       return 0;
     }
@@ -150,7 +155,13 @@ bool Dialog::TranslateKey(WindowHandle focus, Key key, unsigned modifiers) {
   switch (key) {
     // The dialog may be gone when Close returns: nothing of it is used after.
     case Key::Escape: win::SendMessage(root, Msg::Close, 0, 0); return true;
-    case Key::Return: return dialog->PressDefaultButton();
+    case Key::Return:
+      // A focused push button is the default while it has the focus, as on Win32.
+      if ((wants & DlgCode::PushButton) != 0) {
+        win::SendMessage(focus, Msg::Click, 0, 0);
+        return true;
+      }
+      return dialog->PressDefaultButton();
     case Key::Tab:
       if ((wants & DlgCode::WantTab) != 0) return false;
       dialog->MoveFocus((modifiers & Modifier::Shift) == 0);

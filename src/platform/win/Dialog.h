@@ -43,7 +43,7 @@ class Dialog : public Window {
   // or with no focus (null) for the top-most shown, enabled dialog: unless the focused control answers
   // GetDlgCode with WantAllKeys, Esc sends the dialog Close (it closes as its close button would), Enter
   // presses the focused control when it answers DlgCode::PushButton (Msg::Click), else the default button
-  // (a Command with its id and Code::Clicked to its parent), Space presses a focused push button, and
+  // (a Command with its id and Code::Clicked to its parent), Space goes on to the focused control, and
   // Tab (Shift+Tab backwards) moves the focus to the next visible, enabled descendant with
   // Style::TabStop (with no focus: the first, or the last). True when a dialog took the key.
   static bool TranslateKey(WindowHandle focus, Key key, unsigned modifiers);

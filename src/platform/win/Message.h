@@ -54,7 +54,7 @@ enum : MessageId {
   KeyUp = 0x0101,
   Char = 0x0102,             // wParam: UTF-32 code point; lParam: Modifier:: bits
   InitDialog = 0x0110,       // dialogs only, after Create; answer 1
-  Click = 0x00F5,            // BM_CLICK: a push button clicks as if pressed and released (Enter, Space)
+  Click = 0x00F5,            // BM_CLICK: a push button clicks as if pressed and released (Enter in a dialog)
   Command = 0x0111,          // wParam: PackCommand(id, code); lParam: sending control's handle (or 0)
   Timer = 0x0113,            // wParam: timer id
   CtlColorEdit = 0x0133,     // control colour requests, sent by a child to its parent:
@@ -101,7 +101,7 @@ constexpr int Return = -4;  // NM_RETURN
 namespace DlgCode {
 constexpr Result WantTab = 0x0002;      // Tab goes to the control
 constexpr Result WantAllKeys = 0x0004;  // every key goes to the control (Esc, Enter, Tab included)
-constexpr Result PushButton = 0x0020;   // a push button: Enter and Space press it (it is sent Msg::Click)
+constexpr Result PushButton = 0x0020;   // a push button: Enter in a dialog presses it (Msg::Click)
 }  // namespace DlgCode
 
 namespace HitTest {

@@ -88,7 +88,7 @@ class Screen {
   void MouseWheel(gfx::Point screenPoint, int delta);
   // Keys go to the host's hook first, then, when the focus is in a dialog or no window has it, to the
   // keyboard interface of that dialog or of the top-most shown, enabled dialog (Esc asks it to close,
-  // Enter presses the focused push button or the default button, Space a focused push button, Tab moves
+  // Enter presses the focused push button or the default button, Tab moves
   // the focus; Dialog::TranslateKey), else to the focus window as KeyDown / KeyUp (wParam Key, lParam
   // modifiers) and a Char per typed character. Without a focus window, keys no dialog takes are dropped.
   void Key(const KeyEvent& key);

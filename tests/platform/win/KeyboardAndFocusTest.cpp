@@ -55,9 +55,10 @@ TEST(Focus, TheWindowLosingItHearsKillFocusAndTheOneTakingItSetFocus) {
   EXPECT_EQ(b.Count(Msg::KillFocus), 1);
 }
 
-// A modal dialog with three tab stops (one disabled), a default button, and a control without a tab
-// stop: Tab and Shift+Tab move among the enabled tab stops, Enter presses the default button, Esc
-// closes the dialog as its close button would, and the focus goes back where it was.
+// A modal dialog with three tab stops (one disabled, the last its default button), and a control
+// without a tab stop: it starts on the default button, Tab and Shift+Tab move among the enabled tab
+// stops, Enter presses the default button, Esc closes the dialog as its close button would, and the
+// focus goes back where it was.
 TEST(DialogKeys, TabEnterAndEscInAModalDialogAndTheFocusComesBack) {
   UseVirtualTime();
   TestWindow owner, ownerChild;
@@ -82,16 +83,16 @@ TEST(DialogKeys, TabEnterAndEscInAModalDialogAndTheFocusComesBack) {
     return false;
   };
   win::RunLoop::Get().PostIdleTask([&] {
-    EXPECT_EQ(win::GetFocus(), first.Handle()) << "a shown dialog focuses its first tab stop";
-    Press(Key::Tab);
-    EXPECT_EQ(win::GetFocus(), last.Handle());
+    EXPECT_EQ(win::GetFocus(), last.Handle()) << "a shown dialog focuses its default button, a tab stop";
     Press(Key::Tab);
     EXPECT_EQ(win::GetFocus(), first.Handle()) << "Tab wraps around";
-    Press(Key::Tab, win::Modifier::Shift);
+    Press(Key::Tab);
     EXPECT_EQ(win::GetFocus(), last.Handle());
+    Press(Key::Tab, win::Modifier::Shift);
+    EXPECT_EQ(win::GetFocus(), first.Handle());
     Press(Key::Return, 0, U"\r");
-    EXPECT_EQ(commands, std::vector<int>{14});
-    EXPECT_EQ(last.Count(Msg::Char), 0) << "the dialog took the key";
+    EXPECT_EQ(commands, std::vector<int>{14}) << "the default button (the focus is no push button)";
+    EXPECT_EQ(first.Count(Msg::Char), 0) << "the dialog took the key";
     Press(Key::Escape);
   });
   EXPECT_EQ(dialog.RunModal(owner), 2);
