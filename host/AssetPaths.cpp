@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "ModuleLoader.h"
+
 namespace tarvel::host {
 
 namespace fs = std::filesystem;
@@ -35,17 +37,12 @@ std::vector<std::string> LanguagesIn(const fs::path& localeDir) {
   return languages;
 }
 
-fs::path ExecutableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
-
 AssetPaths FindAssets(const fs::path& exeDir) {
   const fs::path share = exeDir / ".." / "share" / "tarvel";
   AssetPaths paths;
-  paths.module = FirstExisting({exeDir / "libtarvel.so", exeDir / ".." / "lib" / "tarvel" / "libtarvel.so",
-                                exeDir / TARVEL_HOST_BUILD_MODULE});
+  const char* module = ModuleFileName();
+  paths.module = FirstExisting(
+      {exeDir / module, exeDir / ".." / "lib" / "tarvel" / module, exeDir / TARVEL_HOST_BUILD_MODULE});
   paths.theme = FirstExisting({share / "theme", exeDir / TARVEL_HOST_BUILD_THEME});
   paths.settings = FirstExisting({share / "settings", exeDir / TARVEL_HOST_BUILD_SETTINGS});
   paths.locale = FirstExisting({share / "locale", exeDir / TARVEL_HOST_BUILD_LOCALE});
@@ -67,7 +64,7 @@ std::filesystem::path ThemeForScale(const std::filesystem::path& theme, float sc
   if (std::filesystem::is_directory(folder, ec)) return folder;
   std::fprintf(stderr,
                "tarvel-host: warning: no theme drawn for scale %s (%s); its pictures keep their 1x size\n",
-               name, folder.c_str());
+               name, folder.string().c_str());
   return theme;
 }
 

@@ -8,10 +8,11 @@
 namespace tarvel::host {
 
 // Where the host finds the module and its default assets, whatever the current folder: an install
-// (<prefix>/bin/tarvel-host beside <prefix>/lib/tarvel/libtarvel.so and <prefix>/share/tarvel/) or the
+// (<prefix>/bin/tarvel-host beside <prefix>/lib/tarvel/libtarvel.so, or tarvel.dll beside tarvel-host.exe,
+// and <prefix>/share/tarvel/) or the
 // build tree (paths compiled in relative to the executable's folder).
 struct AssetPaths {
-  std::filesystem::path module;     // libtarvel.so
+  std::filesystem::path module;     // libtarvel.so, tarvel.dll
   std::filesystem::path theme;      // theme folder
   std::filesystem::path settings;   // url.json, UsbDebug.json
   std::filesystem::path locale;     // <lang>/LC_MESSAGES/Tarvel.mo
@@ -26,7 +27,7 @@ std::vector<std::string> LanguagesIn(const std::filesystem::path& localeDir);
 // draws one for each scale it knows), else the theme itself, whose pictures then keep their 1x size
 // (a warning says so).
 std::filesystem::path ThemeForScale(const std::filesystem::path& theme, float scale);
-// The folder of the running executable.
+// The folder of the running executable (host/posix/, host/win32/).
 std::filesystem::path ExecutableDir();
 
 }  // namespace tarvel::host

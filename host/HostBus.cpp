@@ -8,7 +8,6 @@
 
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
-#include "basic/ZEVUtilityImage.h"
 #include "module/Commands.h"
 #include "module/HostString.h"
 #include "win/RunLoop.h"
@@ -114,13 +113,12 @@ std::vector<std::string> HostBus::LoadHostImages() {
   std::vector<std::string> missing;
   for (const char* path : kHostImages) {
     const std::optional<std::string> file = ZEVUtilityApp::ThemeFilePath(path);
-    std::unique_ptr<gfx::Bitmap> bitmap = file ? ZEVUtilityImage::FromThemeFile(*file) : nullptr;
+    gfx::Bitmap* bitmap = file ? resources_.LoadImage(*file) : nullptr;
     if (bitmap == nullptr) {
       missing.emplace_back(path);
       continue;
     }
-    images_[path] = bitmap.get();
-    ownedImages_.push_back(std::move(bitmap));
+    images_[path] = bitmap;
   }
   return missing;
 }
@@ -133,7 +131,7 @@ void HostBus::Stamp(TranscriptLine& line, const char* from, const char* name) {
   line.Add("from", from).Add("name", name);
 }
 
-void HostBus::SendThunk(CommandRequest* request) {
+void TARVEL_CDECL HostBus::SendThunk(CommandRequest* request) {
   if (g_bus != nullptr && request != nullptr) g_bus->Receive(*request);
 }
 
@@ -147,17 +145,20 @@ void HostBus::Receive(CommandRequest& request) {
   if (listener_) listener_(request);
 }
 
-gfx::Font* HostBus::FontFor(const std::string& key) {
+const HostBus::HostFont& HostBus::FontFor(const std::string& key) {
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    std::unique_ptr<gfx::Font> font;
+    HostFont font;
     if (const auto parsed = ParseFontKey(key)) {
       const int pixels = std::max(1, static_cast<int>(std::lround(parsed->first * dpiScale_)));
-      font = std::make_unique<gfx::Font>(pixels, parsed->second);
+      const bool bold = parsed->second == gfx::FontWeight::Bold;
+      font.font = resources_.MakeFont(pixels, parsed->second, key.starts_with("font:gdiplus:"));
+      font.description = std::string(HostResources::kFontFamily) + " " + std::to_string(pixels) + " px" +
+                         (bold ? " bold" : "");
     }
     it = fonts_.emplace(key, std::move(font)).first;
   }
-  return it->second.get();
+  return it->second;
 }
 
 void HostBus::Answer(CommandRequest& r, TranscriptLine& line) {
@@ -166,13 +167,12 @@ void HostBus::Answer(CommandRequest& r, TranscriptLine& line) {
     r.pointer = new float(dpiScale_);  // the module deletes it
     line.Add("answer", static_cast<double>(dpiScale_));
   } else if (Is(r, command::kGetFont) || Is(r, command::kGetGdiplusFont)) {
-    gfx::Font* font = r.text != nullptr ? FontFor(r.text) : nullptr;
-    r.pointer = font;
-    if (font == nullptr) {
+    const HostFont* font = r.text != nullptr ? &FontFor(r.text) : nullptr;
+    r.pointer = font != nullptr ? font->font : nullptr;
+    if (r.pointer == nullptr) {
       line.AddNull("answer");
     } else {
-      line.Add("answer", font->Family() + " " + std::to_string(font->PixelSize()) + " px" +
-                             (font->IsBold() ? " bold" : ""));
+      line.Add("answer", font->description);
     }
   } else if (Is(r, command::kFindUrl)) {
     // The store "url" holds our own addresses; its texts live for the process.

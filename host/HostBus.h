@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DeviceInfoBlock.h"
+#include "HostResources.h"
 #include "Scenario.h"
 #include "Transcript.h"
 #include "gfx/Bitmap.h"
@@ -20,7 +21,7 @@
 
 namespace tarvel::host {
 
-using RegisterFunction = std::int32_t (*)(ModuleContext*);
+using RegisterFunction = RegisterModuleFunction;
 
 // A NUL-terminated copy on the C heap, for the texts the module releases with free (null when out of
 // memory).
@@ -97,11 +98,16 @@ class HostBus {
   int Step() const { return step_; }
 
  private:
-  static void SendThunk(CommandRequest* request);
+  static void TARVEL_CDECL SendThunk(CommandRequest* request);
   void Receive(CommandRequest& request);
   void Answer(CommandRequest& request, TranscriptLine& line);
   void Learn(const CommandRequest& request);
-  gfx::Font* FontFor(const std::string& key);
+  // A font the host answered for a key, with its transcript description; null for a key it does not know.
+  struct HostFont {
+    gfx::Font* font = nullptr;
+    std::string description;
+  };
+  const HostFont& FontFor(const std::string& key);
   std::string ImageName(const gfx::Bitmap* bitmap) const;
   void Stamp(TranscriptLine& line, const char* from, const char* name);
   void Deliver(CommandRequest& request, TranscriptLine& line);
@@ -111,8 +117,8 @@ class HostBus {
   float dpiScale_;
   ModuleContext context_{};
   ImageTable images_;
-  std::vector<std::unique_ptr<gfx::Bitmap>> ownedImages_;
-  std::map<std::string, std::unique_ptr<gfx::Font>> fonts_;  // null: a key the host does not know
+  HostResources resources_;
+  std::map<std::string, HostFont> fonts_;
   std::u16string appName_ = u"Tarvel Suite";
   std::u16string productAlias_ = u"Tarvel";
   std::u16string wifiTitle_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "PhoneApp.h"
 #include "RunOutput.h"
@@ -10,7 +11,6 @@
 #include "module/Commands.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
-#include "win/X11Backend.h"
 
 namespace tarvel::host {
 
@@ -140,24 +140,20 @@ class InteractiveHost {
 }  // namespace
 
 int RunInteractive(HostSession& session, ListedFolder& out) {
-  const char* display = std::getenv("DISPLAY");
   std::string error;
-  auto backend = win::X11Backend::Open(display != nullptr ? display : "", &error);
-  if (backend == nullptr) {
-    std::fprintf(stderr, "tarvel-host: --interactive needs an X11 display: %s\n", error.c_str());
+  const std::optional<std::string> window = ShowOnDesktop(session.Frame().Handle(), &error);
+  if (!window) {
+    std::fprintf(stderr, "tarvel-host: --interactive %s\n", error.c_str());
     return 1;
   }
-  backend->SetTitle("Tarvel Suite - tarvel-host");
-  const unsigned long windowId = backend->WindowId();
-  win::Screen::Get().SetBackend(std::move(backend));
 
   InteractiveHost host(session, out);
   session.Frame().SetStrip(host.Strip());
   session.LayoutPanel();
   win::Screen::Get().SetKeyHook([&host](const win::KeyEvent& key) { return host.OnKey(key); });
-  std::printf("tarvel-host: interactive in X11 window 0x%lx (%d x %d)\n", windowId, session.FrameSize().width,
+  std::printf("tarvel-host: interactive in %s (%d x %d)\n", window->c_str(), session.FrameSize().width,
               session.FrameSize().height);
-  std::printf("tarvel-host: transcript: %s\n", (out.Dir() / "transcript.jsonl").c_str());
+  std::printf("tarvel-host: transcript: %s\n", (out.Dir() / "transcript.jsonl").string().c_str());
   std::fflush(stdout);
   const int code = win::RunLoop::Get().Run();
   win::Screen::Get().SetKeyHook(nullptr);

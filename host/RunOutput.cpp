@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <system_error>
 
 #include "OutputFolder.h"
@@ -45,13 +46,20 @@ bool RunOutput::Prepare(std::string* error) {
     return false;
   }
   fs::create_directories(out_.parent_path(), ec);
-  std::string pattern = (out_.parent_path() / ("." + out_.filename().string() + ".partial-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    *error = "cannot create a folder beside " + out_.string();
-    return false;
+  // A new folder of a random name: create_directory makes it only when nothing of that name is there.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    const fs::path work = out_.parent_path() / ("." + out_.filename().string() + ".partial-" + suffix);
+    if (fs::create_directory(work, ec)) {
+      work_ = work;
+      return true;
+    }
+    if (ec) break;
   }
-  work_ = pattern;
-  return true;
+  *error = "cannot create a folder beside " + out_.string();
+  return false;
 }
 
 fs::path RunOutput::NextShotPath(const std::string& name) {

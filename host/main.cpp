@@ -148,9 +148,9 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   const fs::path dir = output.Out();
   std::printf("tarvel-host: played %s (%zu steps, %lld records)\n", file.c_str(), scenario.steps.size(),
               static_cast<long long>(transcript.Count()));
-  std::printf("  screenshots:   %s/ (%d PNG files)\n", dir.c_str(), output.ShotCount());
-  std::printf("  contact sheet: %s\n", output.ContactSheetPath().c_str());
-  std::printf("  transcript:    %s\n", (dir / "transcript.jsonl").c_str());
+  std::printf("  screenshots:   %s/ (%d PNG files)\n", dir.string().c_str(), output.ShotCount());
+  std::printf("  contact sheet: %s\n", output.ContactSheetPath().string().c_str());
+  std::printf("  transcript:    %s\n", (dir / "transcript.jsonl").string().c_str());
   return 0;
 }
 
@@ -181,12 +181,12 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
     const fs::path locale = LocaleDir(options, paths);
-    std::printf("\nLanguages (%s): %s\n", locale.c_str(), LanguageList(locale).c_str());
+    std::printf("\nLanguages (%s): %s\n", locale.string().c_str(), LanguageList(locale).c_str());
     return 0;
   }
   if (auto problem = UseAssets(options, paths)) return Fail(*problem);
   std::string error;
-  RegisterFunction registerModule = LoadModule(paths.module.string(), &error);
+  RegisterFunction registerModule = LoadModule(paths.module, &error);
   if (registerModule == nullptr) return Fail(error);
   return options.interactive ? Interactive(options, registerModule)
                              : PlayScenario(options, paths, registerModule);
