@@ -6,12 +6,22 @@
 # (src/platform/win/win32, src/platform/gfx/gdiplus); until then the build makes the other parts.
 file(GLOB_RECURSE win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win/win32/*.cpp)
 file(GLOB_RECURSE gdiplus_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/gfx/gdiplus/*.cpp)
+# The test programs: every folder that applies to Windows (the reference host's tests and the dlopen
+# test are Linux's), or only those of the drawing and the basic and translation libraries while the
+# window system's back end is not there. TARVEL_TEST_PROGRAMS, when set, names others.
 if(win32_sources AND gdiplus_sources)
   set(TARVEL_WINDOWS_BACKENDS ON)
+  set(windows_programs test_platform_gfx test_platform_basic test_platform_i18n test_platform_win
+      test_platform_view test_platform_threads test_module test_panel test_connect test_permission
+      test_wifi test_controls test_threads)
 else()
   set(TARVEL_WINDOWS_BACKENDS OFF)
   set_target_properties(tarvel PROPERTIES EXCLUDE_FROM_ALL ON)
   message(STATUS "Windows back ends not there yet: tarvel.dll is left out of the build")
+  set(windows_programs test_platform_gfx test_platform_basic test_platform_i18n)
+endif()
+if(NOT TARVEL_TEST_PROGRAMS)
+  set(TARVEL_TEST_PROGRAMS ${windows_programs})
 endif()
 
 find_program(TARVEL_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump i686-w64-mingw32-objdump REQUIRED)

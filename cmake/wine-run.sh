@@ -12,6 +12,15 @@
 # Mono and Gecko are never installed (WINEDLLOVERRIDES), and Wine's own messages are off (WINEDEBUG).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# Under scripts/stage-windows.sh, ctest gives each test a slot (CTEST_RESOURCE_GROUP_0_WINE="id:N,..."):
+# the slot's own prefix and X display.
+if [ -n "${TARVEL_WINE_SLOTS:-}" ] && [ -n "${CTEST_RESOURCE_GROUP_0_WINE:-}" ]; then
+  slot=${CTEST_RESOURCE_GROUP_0_WINE#id:}
+  slot=${slot%%,*}
+  export WINEPREFIX=$TARVEL_WINE_SLOTS/slot-$slot/prefix
+  DISPLAY=:$(head -1 "$TARVEL_WINE_SLOTS/slot-$slot/display")
+  export DISPLAY
+fi
 export WINEPREFIX=${WINEPREFIX:-$here/../build/windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}

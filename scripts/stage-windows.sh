@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tarvel.dll: the module built for 32-bit Windows with MinGW-w64 (preset "windows", build/windows), its
-# tests run under Wine through ctest (cmake/wine-run.sh). The run has its own Wine prefix under
-# build/windows and one Xvfb display of its own; at the end it stops only that prefix's wine server and
-# that Xvfb. Usage: scripts/stage-windows.sh [extra ctest arguments]
+# tests run under Wine through ctest (cmake/wine-run.sh). The run has its own Wine prefixes under
+# build/windows and Xvfb displays of its own, one of each per parallel slot; at the end it stops only
+# those prefixes' wine servers and those Xvfb servers. Usage: scripts/stage-windows.sh [ctest arguments]
 set -euo pipefail
 source "$(dirname "$0")/lib/stage.sh"
 "$stage_root/scripts/install-deps.sh" --windows
@@ -17,31 +17,57 @@ cmake --build --preset install-check --target tarvel_theme -- -j"$stage_jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -- -j"$stage_jobs"
 
-mkdir -p "$stage_root/build/windows"
-prefix=$(mktemp -d "$stage_root/build/windows/wine-run.XXXXXX")
-xvfb_pid=
+# Tests run in parallel slots, each with its own Xvfb display and its own Wine prefix and server: tests
+# that click, hover and focus would disturb each other on one display (the pointer, the focus and the
+# window order are the display's and the wine server's). ctest hands each test a slot (the resource
+# "wine" of the spec written below); cmake/wine-run.sh picks that slot's prefix and display.
+slots=$stage_jobs
+work=$(mktemp -d "$stage_root/build/windows/wine-run.XXXXXX")
+xvfb_pids=()
 cleanup() {
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$prefix" "$prefix.lock"
+  local slot
+  for slot in "$work"/slot-*; do
+    if [ -d "$slot/prefix" ]; then WINEPREFIX=$slot/prefix wineserver -k 2>/dev/null || true; fi
+  done
+  local pid
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
 }
 trap cleanup EXIT
 # Xvfb picks a free display itself and writes its number to the descriptor it is given.
-display_file=$prefix.display
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$display_file" 2>"$prefix.xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$prefix.xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
+for i in $(seq 0 $((slots - 1))); do
+  mkdir -p "$work/slot-$i"
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/slot-$i/display" 2>"$work/slot-$i/xvfb.log" &
+  xvfb_pids+=($!)
 done
-export DISPLAY=:$(head -1 "$display_file")
-rm -f "$display_file" "$prefix.xvfb.log"
-export WINEPREFIX=$prefix
-echo "Wine prefix $WINEPREFIX, display $DISPLAY"
-# The prefix's wine server stays up between the tests (each test process then starts in about a
-# second, where a new server would add another), and the prefix is made before them (cmake/wine-run.sh).
-wineserver -p
+for i in $(seq 0 $((slots - 1))); do
+  for _ in $(seq 100); do
+    [ -s "$work/slot-$i/display" ] && break
+    kill -0 "${xvfb_pids[$i]}" 2>/dev/null || { cat "$work/slot-$i/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+done
+# The first slot's prefix is made once (cmake/wine-run.sh); the others are copies of it. Each prefix's
+# wine server then stays up for the run, so a test process starts in about a second.
+export WINEPREFIX=$work/slot-0/prefix
+export DISPLAY=:$(head -1 "$work/slot-0/display")
+mkdir -p "$WINEPREFIX"
 "$stage_root/cmake/wine-run.sh" cmd /c exit
-stage_ctest "$stage_root/build/windows" "$@"
+wineserver -k 2>/dev/null || true
+wineserver -w
+spec='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+for i in $(seq 0 $((slots - 1))); do
+  if [ "$i" -gt 0 ]; then cp -a --reflink=auto "$WINEPREFIX" "$work/slot-$i/prefix"; fi
+  WINEPREFIX=$work/slot-$i/prefix wineserver -p
+  # Wine's own services start with the first program and live as long as the server: started here,
+  # they hold /dev/null open, not the output of a test that ctest waits to end.
+  WINEPREFIX=$work/slot-$i/prefix DISPLAY=:$(head -1 "$work/slot-$i/display") wine cmd /c exit \
+    </dev/null >/dev/null 2>&1
+  if [ "$i" -gt 0 ]; then spec+=', '; fi
+  spec+="{\"id\": \"$i\", \"slots\": 1}"
+done
+echo "$spec]}]}" >"$work/resources.json"
+export TARVEL_WINE_SLOTS=$work
+echo "$slots Wine slots in $work (displays$(for i in $(seq 0 $((slots - 1))); do printf ' :%s' "$(head -1 "$work/slot-$i/display")"; done))"
+stage_ctest "$stage_root/build/windows" --resource-spec-file "$work/resources.json" "$@"
 stage_end

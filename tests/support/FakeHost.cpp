@@ -193,16 +193,17 @@ std::size_t FakeHost::CountSent(std::string_view name) const {
 }
 
 void FakeHost::SetFont(const std::string& key, std::optional<gfx::Font> font) {
-  fonts_[key] = font ? std::make_unique<gfx::Font>(*font) : nullptr;
+  fonts_[key] = font ? std::make_unique<HostFont>(*font, key.starts_with("font:gdiplus:")) : nullptr;
 }
 
 gfx::Font* FakeHost::FontFor(const std::string& key) {
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    std::optional<gfx::Font> font = FontOfKey(key, key.starts_with("font:gdiplus:"), fontScale_);
-    it = fonts_.emplace(key, font ? std::make_unique<gfx::Font>(*font) : nullptr).first;
+    const bool gdiplus = key.starts_with("font:gdiplus:");
+    std::optional<gfx::Font> font = FontOfKey(key, gdiplus, fontScale_);
+    it = fonts_.emplace(key, font ? std::make_unique<HostFont>(*font, gdiplus) : nullptr).first;
   }
-  return it->second.get();
+  return it->second ? it->second->Answer() : nullptr;
 }
 
 void FakeHost::SetUrl(const std::string& key, std::optional<std::string> url) { urls_[key] = std::move(url); }

@@ -19,6 +19,7 @@
 #include "gfx/Font.h"
 #include "module/HostAbi.h"
 #include "module/ImageTable.h"
+#include "support/HostFont.h"
 
 namespace tarvel::test {
 
@@ -134,7 +135,8 @@ class FakeHost {
   // The DPI answer: a float allocated with new (the module deletes it); nullopt answers null.
   void SetDpiScale(std::optional<float> scale) { dpiScale_ = scale; }
   // Font keys "font:<size>:<weight>" and "font:gdiplus:<size>:<weight>" are answered with a font of
-  // that pixel size and weight, made once per key and owned by the host. SetFont overrides one key;
+  // that pixel size and weight, made once per key and owned by the host (on Windows an HFONT or a GDI+
+  // font, as a Windows host answers: support/HostFont.h). SetFont overrides one key;
   // nullopt makes it answer null.
   void SetFont(const std::string& key, std::optional<gfx::Font> font);
   // Fonts made from here on are the key's size times `scale`, as a host running at that DPI scale
@@ -186,7 +188,7 @@ class FakeHost {
   ImageTable images_;
   std::vector<SentCommand> sent_;
   std::optional<float> dpiScale_;
-  std::map<std::string, std::unique_ptr<gfx::Font>> fonts_;  // null entry: answer null
+  std::map<std::string, std::unique_ptr<HostFont>> fonts_;  // null entry: answer null
   std::map<std::string, std::optional<std::string>> urls_;
   float fontScale_ = 1.0f;
   std::optional<std::u16string> appName_ = u"Tarvel Suite";
