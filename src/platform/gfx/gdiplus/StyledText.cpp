@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "gfx/Canvas.h"
 #include "gfx/gdiplus/TextLayout.h"
@@ -22,7 +23,16 @@ bool SameLine(const Gdiplus::RectF& a, const Gdiplus::RectF& b) { return std::ab
 struct StyledTextLayout::Impl {
   std::wstring text;
   std::vector<TextRun> runs;
-  std::vector<Gdiplus::RectF> boxes;  // one per UTF-16 unit: empty for a line break
+  // One per UTF-16 unit (empty for a line break), measured at the first call that needs them: a layout
+  // made to be measured only (a link control's ideal height) never pays for them.
+  mutable std::vector<Gdiplus::RectF> boxes;
+  mutable std::once_flag measured;
+
+  const std::vector<Gdiplus::RectF>& Boxes(const Font& font, int width) const {
+    std::call_once(measured, [&] { MeasureBoxes(font, width); });
+    return boxes;
+  }
+  void MeasureBoxes(const Font& font, int width) const;
   SizeF extent;
 
   // The rectangle the text is laid out in: `width` wide (0 or less: no limit), of no limit in height.
@@ -52,39 +62,42 @@ struct StyledTextLayout::Impl {
   }
 };
 
-StyledTextLayout::StyledTextLayout(std::u16string_view text, const std::vector<TextRun>& runs,
-                                   const Font& font, int width)
-    : impl_(std::make_unique<Impl>()), font_(font), width_(width) {
-  impl_->text = gdiplus::WideText(text);
-  impl_->runs = runs;
-  impl_->boxes.assign(impl_->text.size(), Gdiplus::RectF());
-  const Gdiplus::Font& native = gdiplus::FontOf(font_);
-  impl_->extent = MeasureText(text, font_, width);
-  if (impl_->text.empty()) return;
+void StyledTextLayout::Impl::MeasureBoxes(const Font& font, int width) const {
+  boxes.assign(text.size(), Gdiplus::RectF());
+  if (text.empty()) return;
+  const Gdiplus::Font& native = gdiplus::FontOf(font);
 
   Gdiplus::Graphics& graphics = gdiplus::MeasuringGraphics();
-  const auto format = Impl::Format(width);
-  const Gdiplus::RectF layout = Impl::LayoutRect(0, 0, width);
-  const std::size_t size = impl_->text.size();
+  const auto format = Format(width);
+  const Gdiplus::RectF layout = LayoutRect(0, 0, width);
+  const std::size_t size = text.size();
   for (std::size_t i = 0; i < size;) {
     std::vector<Gdiplus::CharacterRange> ranges;
     while (i < size && ranges.size() < kRangesPerCall) {
-      const bool pair = impl_->text[i] >= 0xD800 && impl_->text[i] < 0xDC00 && i + 1 < size;
+      const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < size;
       ranges.emplace_back(static_cast<INT>(i), pair ? 2 : 1);
       i += pair ? 2 : 1;
     }
     format->SetMeasurableCharacterRanges(static_cast<INT>(ranges.size()), ranges.data());
     std::vector<Gdiplus::Region> regions(ranges.size());
-    graphics.MeasureCharacterRanges(impl_->text.c_str(), static_cast<INT>(size), &native, layout,
-                                    format.get(), static_cast<INT>(regions.size()), regions.data());
+    graphics.MeasureCharacterRanges(text.c_str(), static_cast<INT>(size), &native, layout, format.get(),
+                                    static_cast<INT>(regions.size()), regions.data());
     for (std::size_t r = 0; r < regions.size(); ++r) {
       Gdiplus::RectF box;
       regions[r].GetBounds(&box, &graphics);
       const auto start = static_cast<std::size_t>(ranges[r].First);
-      impl_->boxes[start] = box;
-      if (ranges[r].Length == 2) impl_->boxes[start + 1] = box;  // inside the pair: its box
+      boxes[start] = box;
+      if (ranges[r].Length == 2) boxes[start + 1] = box;  // inside the pair: its box
     }
   }
+}
+
+StyledTextLayout::StyledTextLayout(std::u16string_view text, const std::vector<TextRun>& runs,
+                                   const Font& font, int width)
+    : impl_(std::make_unique<Impl>()), font_(font), width_(width) {
+  impl_->text = gdiplus::WideText(text);
+  impl_->runs = runs;
+  impl_->extent = MeasureText(text, font_, width);
 }
 
 StyledTextLayout::~StyledTextLayout() = default;
@@ -92,6 +105,7 @@ StyledTextLayout::~StyledTextLayout() = default;
 Size StyledTextLayout::Extent() const { return impl_->extent.Ceil(); }
 
 std::optional<std::size_t> StyledTextLayout::OffsetAt(Point at) const {
+  impl_->Boxes(font_, width_);
   const auto x = static_cast<Gdiplus::REAL>(at.x), y = static_cast<Gdiplus::REAL>(at.y);
   for (std::size_t i = 0; i < impl_->boxes.size(); ++i) {
     const Gdiplus::RectF& box = impl_->boxes[i];
@@ -107,7 +121,7 @@ std::optional<std::size_t> StyledTextLayout::OffsetAt(Point at) const {
 }
 
 Rect StyledTextLayout::FirstLineBounds(std::size_t begin, std::size_t end) const {
-  end = std::min(end, impl_->boxes.size());
+  end = std::min(end, impl_->Boxes(font_, width_).size());
   std::optional<Gdiplus::RectF> line;
   for (std::size_t i = begin; i < end; ++i) {
     const Gdiplus::RectF& box = impl_->boxes[i];
@@ -131,6 +145,7 @@ Rect StyledTextLayout::FirstLineBounds(std::size_t begin, std::size_t end) const
 void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point at) {
   const StyledTextLayout::Impl& layout = *text.impl_;
   if (layout.text.empty()) return;
+  if (!layout.runs.empty()) layout.Boxes(text.GetFont(), text.Width());
   Gdiplus::Graphics& graphics = detail::NativeAccess::GraphicsOf(*this);
   const Gdiplus::Font& font = gdiplus::FontOf(text.GetFont());
   const auto format = StyledTextLayout::Impl::Format(text.Width());
