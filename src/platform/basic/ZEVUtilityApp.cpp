@@ -40,9 +40,12 @@ bool ZEVUtilityApp::IsOpenableUrl(std::string_view url) {
     rest = url.substr(7);
   else
     return false;
+  // A user-info part ("https://example.com@evil.example/") makes the address look like one host while it
+  // opens another, and a backslash ends the host for browsers but not for other parsers: both refused.
   const std::size_t hostEnd = rest.find_first_of("/?#");
   const std::string_view host = rest.substr(0, hostEnd);
-  if (host.empty() || host.front() == '@' || host.front() == ':') return false;
+  if (host.empty() || host.front() == ':' || host.find_first_of("@\\") != std::string_view::npos)
+    return false;
   for (unsigned char c : url) {
     if (c <= 0x20 || c == 0x7F) return false;  // spaces and control characters never belong in an address
   }

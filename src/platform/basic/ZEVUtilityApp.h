@@ -10,8 +10,9 @@ class ZEVUtilityApp {
  public:
   // Starts the opener for an absolute http or https address. The opener is the system's (xdg-open on
   // Linux, the shell's ShellExecuteW on Windows: basic/DesktopOpener.h), started without a command
-  // interpreter with the address as its one argument. Any other address (another scheme, no host,
-  // spaces or control characters) is refused. True when the opener started.
+  // interpreter with the address as its one argument. Any other address (another scheme, no host, a
+  // user-info part before the host, spaces or control characters) is refused. True when the opener
+  // started.
   static bool OpenUrl(const char* utf8Url);
   static bool IsOpenableUrl(std::string_view url);
 

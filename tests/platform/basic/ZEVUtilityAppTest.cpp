@@ -28,6 +28,12 @@ TEST(UtilityApp, OnlyAbsoluteWebAddressesAreOpened) {
       {"example.com", false},
       {"https://", false},
       {"https:///path", false},
+      {"https://example.com/a@b", true},  // an @ in the path is no user-info
+      {"https://example.com@evil.example/", false},
+      {"https://user:pass@example.com/", false},
+      {"https://@example.com/", false},
+      {"https://example.com\\@evil.example/", false},
+      {"https://evil.example\\.example.com/", false},
       {"https://example.com/a b", false},
       {"https://example.com/\nx", false},
       {"", false},
