@@ -16,7 +16,7 @@ namespace {
 
 class HeadlessBackend : public Backend {
  public:
-  void Present(const gfx::Surface&, const Rect&) override {}
+  void Present(const gfx::Surface&, const std::vector<Rect>&) override {}
 };
 
 void AddRoundRectPath(cairo_t* cr, double left, double top, double right, double bottom, double ellipseW,
@@ -42,6 +42,41 @@ void AddRoundRectPath(cairo_t* cr, double left, double top, double right, double
   cairo_close_path(cr);
 }
 
+// A cairo region that destroys itself.
+struct RegionDeleter {
+  void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
+};
+using RegionPtr = std::unique_ptr<cairo_region_t, RegionDeleter>;
+
+cairo_rectangle_int_t CairoRect(const Rect& r) { return cairo_rectangle_int_t{r.x, r.y, r.width, r.height}; }
+
+RegionPtr MakeRegion(const Rect& r) {
+  const cairo_rectangle_int_t rect = CairoRect(r);
+  return RegionPtr(cairo_region_create_rectangle(&rect));
+}
+
+RegionPtr MakeRegion(const std::vector<Rect>& rects) {
+  RegionPtr region(cairo_region_create());
+  for (const Rect& r : rects) {
+    const cairo_rectangle_int_t rect = CairoRect(r);
+    cairo_region_union_rectangle(region.get(), &rect);
+  }
+  return region;
+}
+
+// The pixels a window region covers wholly: its rectangle without the boxes of its corner ellipses,
+// the only place where the antialiased clip of AddRoundRectPath covers a pixel partly.
+RegionPtr RegionInterior(const Rect& windowRect, const Region& region) {
+  const Rect b = region.bounds.Offset(windowRect.Left(), windowRect.Top());
+  const double rx = std::min(region.ellipseWidth / 2.0, b.width / 2.0),
+               ry = std::min(region.ellipseHeight / 2.0, b.height / 2.0);
+  if (rx <= 0 || ry <= 0) return MakeRegion(NormalisedRect(b));
+  const int cx = static_cast<int>(std::ceil(rx)), cy = static_cast<int>(std::ceil(ry));
+  return MakeRegion(
+      std::vector<Rect>{NormalisedRect(Rect::FromLTRB(b.Left(), b.Top() + cy, b.Right(), b.Bottom() - cy)),
+                        NormalisedRect(Rect::FromLTRB(b.Left() + cx, b.Top(), b.Right() - cx, b.Bottom()))});
+}
+
 // One window as the compositor sees it: where it lies on the screen, what of it may show (its rectangle
 // within its parents'), and the window regions that clip it (its own and its parents').
 struct Layer {
@@ -50,9 +85,11 @@ struct Layer {
   Rect clip;
   std::vector<std::pair<Rect, const Region*>> regions;  // the region's window on screen, the region
   bool opaque = false;
-  cairo_region_t* visible = nullptr;
+  RegionPtr whole;    // where its regions cover its pixels wholly (all of clip without regions)
+  RegionPtr visible;  // the part of the composed area where nothing opaque lies above it
 };
 
+// The shown windows that reach into `bounds`, bottom first (a window's children above it).
 void CollectLayers(WindowSystem& system, WindowData* data, Point parentOrigin, const Rect& parentClip,
                    const std::vector<std::pair<Rect, const Region*>>& parentRegions,
                    std::vector<Layer>& layers) {
@@ -73,9 +110,7 @@ void CollectLayers(WindowSystem& system, WindowData* data, Point parentOrigin, c
     CollectLayers(system, child, origin, clip, regions, layers);
 }
 
-cairo_rectangle_int_t CairoRect(const Rect& r) { return cairo_rectangle_int_t{r.x, r.y, r.width, r.height}; }
-
-void ClipToRegion(cairo_t* cr, cairo_region_t* region) {
+void ClipToRegion(cairo_t* cr, const cairo_region_t* region) {
   const int n = cairo_region_num_rectangles(region);
   for (int i = 0; i < n; ++i) {
     cairo_rectangle_int_t r;
@@ -85,58 +120,77 @@ void ClipToRegion(cairo_t* cr, cairo_region_t* region) {
   cairo_clip(cr);
 }
 
+// Paints the layer's surface inside `part` (screen coordinates), clipped to its window regions when
+// `clipRegions` is set.
+void PaintLayer(cairo_t* cr, const Layer& layer, const cairo_region_t* part, bool clipRegions,
+                cairo_operator_t op) {
+  cairo_save(cr);
+  ClipToRegion(cr, part);
+  if (clipRegions) {
+    for (const auto& [windowRect, region] : layer.regions) {
+      AddRoundRectPath(cr, windowRect.Left() + region->bounds.Left(), windowRect.Top() + region->bounds.Top(),
+                       windowRect.Left() + region->bounds.Right(), windowRect.Top() + region->bounds.Bottom(),
+                       region->ellipseWidth, region->ellipseHeight);
+      cairo_clip(cr);
+    }
+  }
+  cairo_set_operator(cr, op);
+  cairo_set_source_surface(cr, gfx::CairoSurface(*layer.surface), layer.screenRect.Left(),
+                           layer.screenRect.Top());
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 // Composes the scene inside `area` (screen coordinates) onto `target`, whose top-left pixel is the
-// screen point `targetOrigin`. Each window is drawn only where nothing opaque lies above it.
-void DrawScene(cairo_surface_t* target, Point targetOrigin, const Rect& area, gfx::Colour desktop) {
+// screen point `targetOrigin`, at the cost of the area: only the windows that reach into it are walked,
+// each is drawn only where nothing opaque lies above it (an opaque window with a region hides what lies
+// below its region's interior), and the antialiased clip of window regions is drawn only along their
+// rounded corners; inside them a pixel is the window's own (opaque) or blended over what lies below.
+void DrawScene(cairo_surface_t* target, Point targetOrigin, const cairo_region_t* area, gfx::Colour desktop) {
+  if (cairo_region_is_empty(area)) return;
+  cairo_rectangle_int_t extents;
+  cairo_region_get_extents(area, &extents);
+  const Rect bounds{extents.x, extents.y, extents.width, extents.height};
+
   auto& system = WindowSystem::Get();
   std::vector<Layer> layers;
   for (WindowHandle top : system.ShownCompositionOrder())
-    CollectLayers(system, system.Find(top), Point{0, 0}, area, {}, layers);
+    CollectLayers(system, system.Find(top), Point{0, 0}, bounds, {}, layers);
 
-  const cairo_rectangle_int_t areaRect = CairoRect(area);
-  cairo_region_t* covered = cairo_region_create();
+  RegionPtr covered(cairo_region_create());
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    const cairo_rectangle_int_t clip = CairoRect(it->clip);
-    it->visible = cairo_region_create_rectangle(&clip);
-    cairo_region_subtract(it->visible, covered);
-    if (it->opaque && it->regions.empty()) cairo_region_union_rectangle(covered, &clip);
+    it->visible = MakeRegion(it->clip);
+    cairo_region_intersect(it->visible.get(), area);
+    cairo_region_subtract(it->visible.get(), covered.get());
+    it->whole = MakeRegion(it->clip);
+    for (const auto& [windowRect, region] : it->regions)
+      cairo_region_intersect(it->whole.get(), RegionInterior(windowRect, *region).get());
+    if (it->opaque) cairo_region_union(covered.get(), it->whole.get());
   }
-  cairo_region_t* bare = cairo_region_create_rectangle(&areaRect);
-  cairo_region_subtract(bare, covered);
+  RegionPtr bare(cairo_region_copy(area));
+  cairo_region_subtract(bare.get(), covered.get());
 
   cairo_t* cr = cairo_create(target);
   cairo_translate(cr, -targetOrigin.x, -targetOrigin.y);
-  if (!cairo_region_is_empty(bare)) {
+  if (!cairo_region_is_empty(bare.get())) {
     cairo_save(cr);
-    ClipToRegion(cr, bare);
+    ClipToRegion(cr, bare.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     SetCairoColour(cr, desktop);
     cairo_paint(cr);
     cairo_restore(cr);
   }
-  for (Layer& layer : layers) {
-    if (layer.surface != nullptr && !cairo_region_is_empty(layer.visible)) {
-      cairo_save(cr);
-      ClipToRegion(cr, layer.visible);
-      for (const auto& [windowRect, region] : layer.regions) {
-        AddRoundRectPath(cr, windowRect.Left() + region->bounds.Left(),
-                         windowRect.Top() + region->bounds.Top(), windowRect.Left() + region->bounds.Right(),
-                         windowRect.Top() + region->bounds.Bottom(), region->ellipseWidth,
-                         region->ellipseHeight);
-        cairo_clip(cr);
-      }
-      cairo_set_operator(cr,
-                         layer.opaque && layer.regions.empty() ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-      cairo_set_source_surface(cr, gfx::CairoSurface(*layer.surface), layer.screenRect.Left(),
-                               layer.screenRect.Top());
-      cairo_paint(cr);
-      cairo_restore(cr);
-    }
-    cairo_region_destroy(layer.visible);
+  for (const Layer& layer : layers) {
+    if (layer.surface == nullptr || cairo_region_is_empty(layer.visible.get())) continue;
+    RegionPtr inside(cairo_region_copy(layer.visible.get()));
+    cairo_region_intersect(inside.get(), layer.whole.get());
+    if (!cairo_region_is_empty(inside.get()))
+      PaintLayer(cr, layer, inside.get(), false, layer.opaque ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    RegionPtr edge(cairo_region_copy(layer.visible.get()));
+    cairo_region_subtract(edge.get(), layer.whole.get());
+    if (!cairo_region_is_empty(edge.get())) PaintLayer(cr, layer, edge.get(), true, CAIRO_OPERATOR_OVER);
   }
   cairo_destroy(cr);
-  cairo_region_destroy(bare);
-  cairo_region_destroy(covered);
 }
 
 }  // namespace
@@ -216,12 +270,15 @@ void Screen::Compose() {
   if (state_->dirty.empty()) return;
   std::vector<Rect> dirty;
   dirty.swap(state_->dirty);
-  Rect changed{};
-  for (const Rect& area : dirty) {
-    DrawScene(gfx::CairoSurface(*state_->surface), Point{0, 0}, area, state_->desktop);
-    changed = changed.IsEmpty() ? area : changed.Union(area);
-  }
+  const RegionPtr area = MakeRegion(dirty);
+  DrawScene(gfx::CairoSurface(*state_->surface), Point{0, 0}, area.get(), state_->desktop);
   cairo_surface_mark_dirty(gfx::CairoSurface(*state_->surface));
+  std::vector<Rect> changed(static_cast<std::size_t>(cairo_region_num_rectangles(area.get())));
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(area.get(), static_cast<int>(i), &r);
+    changed[i] = Rect{r.x, r.y, r.width, r.height};
+  }
   state_->backend->Present(*state_->surface, changed);
 }
 
@@ -240,7 +297,8 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
   system.PaintPass();
   const Rect area = system.ScreenRect(window);
   auto shot = std::make_unique<gfx::Surface>(std::max(1, area.width), std::max(1, area.height));
-  DrawScene(gfx::CairoSurface(*shot), Point{area.Left(), area.Top()}, area, state_->desktop);
+  DrawScene(gfx::CairoSurface(*shot), Point{area.Left(), area.Top()}, MakeRegion(area).get(),
+            state_->desktop);
   cairo_surface_mark_dirty(gfx::CairoSurface(*shot));
   return shot;
 }

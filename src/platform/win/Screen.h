@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
@@ -34,8 +35,8 @@ struct KeyEvent {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Called after each composition with the part of the screen that changed.
-  virtual void Present(const gfx::Surface& screen, const gfx::Rect& changed) = 0;
+  // Called after each composition with the parts of the screen that changed (disjoint rectangles).
+  virtual void Present(const gfx::Surface& screen, const std::vector<gfx::Rect>& changed) = 0;
   virtual void ScreenResized(gfx::Size) {}
   // The shape windows asked for with SetCursor.
   virtual void CursorChanged(Cursor) {}

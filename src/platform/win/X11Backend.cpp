@@ -236,24 +236,29 @@ void X11Backend::ScreenResized(gfx::Size size) {
   XResizeWindow(s.display, s.window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
 }
 
-void X11Backend::Present(const gfx::Surface& screen, const gfx::Rect& changed) {
+void X11Backend::Present(const gfx::Surface& screen, const std::vector<gfx::Rect>& changed) {
   auto& s = *state_;
   s.lastScreen = &screen;
   if (s.display == nullptr || s.image == nullptr) return;
-  const Rect area = changed.Intersect(
-      Rect::FromLTRB(0, 0, std::min(s.size.width, screen.Width()), std::min(s.size.height, screen.Height())));
-  if (area.IsEmpty()) return;
+  const Rect shown =
+      Rect::FromLTRB(0, 0, std::min(s.size.width, screen.Width()), std::min(s.size.height, screen.Height()));
   // Cairo's ARGB32 words are the server's 32-bit true-colour layout; the alpha byte is ignored.
   const std::uint8_t* source = screen.Data();
   const int sourceStride = screen.Stride();
-  for (int y = area.Top(); y < area.Bottom(); ++y) {
-    std::memcpy(s.pixels.data() + (static_cast<std::size_t>(y) * s.size.width + area.Left()) * 4,
-                source + static_cast<std::size_t>(y) * sourceStride + area.Left() * 4,
-                static_cast<std::size_t>(area.width) * 4);
+  bool sent = false;
+  for (const Rect& part : changed) {
+    const Rect area = part.Intersect(shown);
+    if (area.IsEmpty()) continue;
+    for (int y = area.Top(); y < area.Bottom(); ++y) {
+      std::memcpy(s.pixels.data() + (static_cast<std::size_t>(y) * s.size.width + area.Left()) * 4,
+                  source + static_cast<std::size_t>(y) * sourceStride + area.Left() * 4,
+                  static_cast<std::size_t>(area.width) * 4);
+    }
+    XPutImage(s.display, s.window, s.gc, s.image, area.Left(), area.Top(), area.Left(), area.Top(),
+              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+    sent = true;
   }
-  XPutImage(s.display, s.window, s.gc, s.image, area.Left(), area.Top(), area.Left(), area.Top(),
-            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
-  XFlush(s.display);
+  if (sent) XFlush(s.display);
 }
 
 void X11Backend::CursorChanged(Cursor cursor) {

@@ -15,7 +15,7 @@ class X11Backend : public Backend {
   static std::unique_ptr<X11Backend> Open(const std::string& display, std::string* error = nullptr);
   ~X11Backend() override;
 
-  void Present(const gfx::Surface& screen, const gfx::Rect& changed) override;
+  void Present(const gfx::Surface& screen, const std::vector<gfx::Rect>& changed) override;
   void ScreenResized(gfx::Size size) override;
   void CursorChanged(Cursor cursor) override;
   // Takes the CLIPBOARD selection and serves the text to other programs (as UTF8_STRING) until another

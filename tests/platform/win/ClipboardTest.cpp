@@ -97,7 +97,7 @@ TEST(Clipboard, EachStepCanBeMadeToFailOnce) {
 
 class RefusingDesktop : public win::Backend {
  public:
-  void Present(const gfx::Surface&, const gfx::Rect&) override {}
+  void Present(const gfx::Surface&, const std::vector<gfx::Rect>&) override {}
   bool OfferClipboardText(std::u16string_view text) override {
     offered = std::u16string(text);
     return accept;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "TestWindow.h"
 
@@ -235,6 +237,107 @@ TEST(Composition, WindowScreenshotShowsTheWindowAsComposed) {
   EXPECT_EQ(shot->PixelAt(10, 10), kRed);
   EXPECT_EQ(shot->PixelAt(320, 220), kGreen);  // beyond the screen's edge, still in the picture
   EXPECT_EQ(win::Screen::Get().CaptureWindow(nullptr), nullptr);
+}
+
+// The composed screen's pixels, byte for byte.
+std::vector<std::uint8_t> ScreenBytes() {
+  const gfx::Surface& surface = win::Screen::Get().Surface();
+  const auto* data = surface.Data();
+  return {data, data + static_cast<std::ptrdiff_t>(surface.Stride()) * surface.Height()};
+}
+
+std::vector<std::uint8_t> SurfaceBytes(const gfx::Surface& surface, const win::Rect& area) {
+  std::vector<std::uint8_t> bytes;
+  for (int y = area.Top(); y < area.Bottom(); ++y) {
+    const auto* row = surface.Data() + static_cast<std::ptrdiff_t>(y) * surface.Stride() + area.Left() * 4;
+    bytes.insert(bytes.end(), row, row + area.width * 4);
+  }
+  return bytes;
+}
+
+// Stripes six pixels high whose colours change with `generation`, translucent unless `alpha` is 0xFF,
+// so that a part composed from the wrong pixels, or blended twice, shows.
+void PaintStripes(TestWindow& w, std::uint32_t base, std::uint32_t alpha, const int& generation) {
+  w.onMessage = [base, alpha, &generation](TestWindow& self, const win::Message& m, win::Result& r) {
+    if (m.id != Msg::Paint) return false;
+    win::PaintScope paint(self);
+    const win::Rect client = paint.ClientRect();
+    for (int y = 0; y < client.height; y += 6) {
+      const std::uint32_t shade = static_cast<std::uint32_t>((y * 7 + generation * 40) & 0xFF);
+      paint.Canvas().FillRect(R(0, y, client.width, 6), Argb((alpha << 24) | (base ^ (shade * 0x010101u))));
+    }
+    return win::Handled(r, 0);
+  };
+}
+
+TEST(Composition, APartialCompositionShowsWhatAFullOneShows) {
+  UseVirtualTime();
+  win::Screen::Get().SetDesktopColour(gfx::Colour::FromGdi(0x204060));
+  int generation = 0;
+  TestWindow other, back, translucent, tile, dialog, content, button, popup;
+  PaintStripes(other, 0x00C0C0, 0x90, generation);
+  PaintStripes(back, 0x802000, 0xFF, generation);
+  PaintStripes(translucent, 0x0000FF, 0x80, generation);
+  PaintStripes(tile, 0x00FF00, 0xFF, generation);
+  PaintStripes(dialog, 0xFFFFFF, 0xE0, generation);
+  PaintStripes(content, 0xFF8000, 0xFF, generation);
+  PaintStripes(button, 0x4000FF, 0x60, generation);
+  PaintStripes(popup, 0xFF00FF, 0xFF, generation);
+  back.SetOpaque(true);
+  tile.SetOpaque(true);
+  content.SetOpaque(true);
+  popup.SetOpaque(true);
+  CreateTopLevel(other, R(300, 0, 200, 500));
+  CreateTopLevel(back, R(0, 0, 600, 400));
+  CreateChild(translucent, back, R(50, 50, 200, 150), 1);
+  CreateChild(tile, back, R(400, 50, 150, 100), 2);
+  // An owned dialog with rounded corners; its opaque content and that one's translucent child reach
+  // into the corners, where the dialog's region clips them.
+  dialog.Create(back, R(150, 100, 400, 250), u"", win::Style::Popup | win::Style::Visible);
+  win::SetWindowRegion(dialog, win::Region::RoundRect(R(0, 0, 400, 250), 31, 40));
+  CreateChild(content, dialog, R(4, 3, 392, 245), 3);
+  CreateChild(button, content, R(-10, 200, 120, 60), 4);
+  // A popup of the dialog, opaque with rounded corners, over the unrelated window's part below.
+  popup.Create(dialog, R(450, 300, 200, 150), u"", win::Style::Popup | win::Style::Visible);
+  win::SetWindowRegion(popup, win::Region::RoundRect(R(0, 0, 200, 150), 60, 60));
+  win::SetZOrder(other, win::ZOrder::Top);
+  win::SetZOrder(back, win::ZOrder::Top);
+  win::RunLoop::Get().RunUntilIdle();
+  // The dialog's corner clips its opaque content: what lies beneath shows there.
+  EXPECT_EQ(ScreenPixel(150, 349), win::GetBackingSurface(back)->PixelAt(150, 349));
+  EXPECT_EQ(ScreenPixel(549, 100), win::GetBackingSurface(tile)->PixelAt(149, 50));
+  EXPECT_EQ(ScreenPixel(300, 200), win::GetBackingSurface(content)->PixelAt(146, 97));
+
+  const auto composedAgain = [] {
+    win::Screen::Get().Redraw();
+    return ScreenBytes();
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] { back.InvalidateRect(R(140, 90, 30, 30), false); },  // beneath the dialog's corner
+      [&] { content.InvalidateRect(R(370, 200, 40, 60), false); },
+      [&] { button.Invalidate(false); },
+      [&] {
+        dialog.InvalidateRect(R(0, 0, 50, 50), false);
+        translucent.InvalidateRect(R(190, 40, 30, 30), false);
+        popup.InvalidateRect(R(0, 100, 60, 50), false);
+      },
+      [&] { win::MoveWindow(popup, R(520, 330, 200, 150)); },
+      [&] { win::ShowWindow(tile, false); },
+      [&] { win::ShowWindow(popup, false); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    ++generation;
+    changes[i]();
+    win::RunLoop::Get().RunUntilIdle();
+    const std::vector<std::uint8_t> partial = ScreenBytes();
+    EXPECT_TRUE(partial == composedAgain());
+  }
+  // A window's own picture is the same composition inside its rectangle.
+  auto shot = win::Screen::Get().CaptureWindow(dialog);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(SurfaceBytes(*shot, R(0, 0, 400, 250)) ==
+              SurfaceBytes(win::Screen::Get().Surface(), R(150, 100, 400, 250)));
 }
 
 }  // namespace
