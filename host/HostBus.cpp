@@ -113,7 +113,7 @@ std::vector<std::string> HostBus::LoadHostImages() {
   std::vector<std::string> missing;
   for (const char* path : kHostImages) {
     const std::optional<std::string> file = ZEVUtilityApp::ThemeFilePath(path);
-    gfx::Bitmap* bitmap = file ? resources_.LoadImage(*file) : nullptr;
+    gfx::Bitmap* bitmap = file ? resources_.ReadImage(*file) : nullptr;
     if (bitmap == nullptr) {
       missing.emplace_back(path);
       continue;

@@ -24,7 +24,7 @@ class HostResources {
   // A font of `pixelSize` pixels, a GDI+ font when `gdiplus`, else a GDI font.
   gfx::Font* MakeFont(int pixelSize, gfx::FontWeight weight, bool gdiplus);
   // The theme image at `file`, as the host's table holds it; null when it cannot be read.
-  gfx::Bitmap* LoadImage(const std::string& file);
+  gfx::Bitmap* ReadImage(const std::string& file);
 
  private:
   struct Owned;

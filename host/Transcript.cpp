@@ -102,7 +102,8 @@ std::string TranscriptLine::Finish() {
 bool Transcript::Open(const std::string& path) {
   path_ = path;
   writeError_.clear();
-  file_.reset(std::fopen(path.c_str(), "w"));
+  // Binary: one "\n" per record on every system, so transcripts compare byte for byte.
+  file_.reset(std::fopen(path.c_str(), "wb"));
   return file_ != nullptr;
 }
 

@@ -19,7 +19,7 @@ gfx::Font* HostResources::MakeFont(int pixelSize, gfx::FontWeight weight, bool /
   return owned_->fonts.emplace_back(std::make_unique<gfx::Font>(pixelSize, weight)).get();
 }
 
-gfx::Bitmap* HostResources::LoadImage(const std::string& file) {
+gfx::Bitmap* HostResources::ReadImage(const std::string& file) {
   std::unique_ptr<gfx::Bitmap> bitmap = ZEVUtilityImage::FromThemeFile(file);
   return bitmap != nullptr ? owned_->images.emplace_back(std::move(bitmap)).get() : nullptr;
 }

@@ -2,6 +2,7 @@
 // GDI+ font for a GDI+ key, and theme images decoded by GDI+ into GDI+ bitmaps (gfx/gdiplus/HostInterop.h).
 #include "HostResources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -35,7 +36,7 @@ gfx::Font* HostResources::MakeFont(int pixelSize, gfx::FontWeight weight, bool g
   return gfx::gdiplus::AsFont(font);
 }
 
-gfx::Bitmap* HostResources::LoadImage(const std::string& file) {
+gfx::Bitmap* HostResources::ReadImage(const std::string& file) {
   std::ifstream in(std::filesystem::u8path(file), std::ios::binary);
   if (!in) return nullptr;
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
