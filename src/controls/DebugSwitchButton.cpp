@@ -1,6 +1,5 @@
 #include "controls/DebugSwitchButton.h"
 
-#include "controls/OffscreenPaint.h"
 #include "gfx/Canvas.h"
 #include "gfx/Path.h"
 #include "gfx/Text.h"
@@ -56,7 +55,7 @@ bool DebugSwitchButton::ProcessMessage(const win::Message& m, win::Result& resul
     case win::Msg::Paint: {
       win::PaintScope scope(Handle());
       const win::Rect client = GetClientRect();
-      PaintOffscreen(scope, client.GetSize(), [&](gfx::Canvas& canvas) { PaintButton(canvas, client); });
+      PaintButton(scope.Canvas(), client);
       return win::Handled(result, 0);
     }
     case win::Msg::LButtonDown: OnLButtonDown(); break;

@@ -5,7 +5,6 @@
 
 #include "controls/ContentDialog.h"
 #include "controls/ControlColours.h"
-#include "controls/OffscreenPaint.h"
 #include "controls/PlainColours.h"
 #include "gfx/Canvas.h"
 #include "gfx/Text.h"
@@ -168,7 +167,7 @@ void GuideWindow::LayOutStep(GuideStep& step, int columnLeft, int columnWidth, c
 
 void GuideWindow::Paint() {
   win::PaintScope paint(Handle());
-  PaintOffscreen(paint, GetClientRect().GetSize(), [this](gfx::Canvas& canvas) { PaintGuide(canvas); });
+  PaintGuide(paint.Canvas());
 }
 
 void GuideWindow::PaintGuide(gfx::Canvas& canvas) const {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "controls/ControlColours.h"
-#include "controls/OffscreenPaint.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
 #include "gfx/Text.h"
@@ -98,7 +97,7 @@ void ToolButton::Layout(int width, int height) {
 void ToolButton::Paint() {
   win::PaintScope scope(Handle());
   const gfx::Size size = GetClientRect().GetSize();
-  PaintOffscreen(scope, size, [&](gfx::Canvas& canvas) { PaintContent(canvas, size); });
+  PaintContent(scope.Canvas(), size);
 }
 
 void ToolButton::PaintContent(gfx::Canvas& canvas, gfx::Size size) {

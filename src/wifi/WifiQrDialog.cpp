@@ -5,9 +5,8 @@
 
 #include "basic/ZEVUtilityApp.h"
 #include "basic/ZEVUtilityString.h"
-#include "controls/LinkMarkup.h"
 #include "controls/ControlColours.h"
-#include "controls/OffscreenPaint.h"
+#include "controls/LinkMarkup.h"
 #include "controls/PlainColours.h"
 #include "controls/SurfaceDrag.h"
 #include "gfx/Canvas.h"
@@ -250,7 +249,7 @@ void WifiQrDialog::WifiDialogLayout() {
 void WifiQrDialog::Paint() {
   win::PaintScope paint(Handle());
   const gfx::Rect client = paint.ClientRect();
-  PaintOffscreen(paint, client.GetSize(), [&](gfx::Canvas& canvas) { PaintContent(canvas, client); });
+  PaintContent(paint.Canvas(), client);
 }
 
 void WifiQrDialog::PaintContent(gfx::Canvas& canvas, const gfx::Rect& client) {
