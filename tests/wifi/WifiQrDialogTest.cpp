@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QrScan.h"
 #include "WifiDialogFixture.h"
@@ -132,14 +133,19 @@ TEST_F(WifiQrDialogTest, CodeEventShowsTheCodeAndASecondOneMovesTheLayout) {
         EXPECT_EQ(dialog.ScanRect().y, picture.Bottom() + 20);
         EXPECT_EQ(dialog.Step1Circle(), (gfx::Rect{240, dialog.ScanRect().Bottom() + 40, 19, 19}));
         EXPECT_EQ(dialog.Step2Circle(), (gfx::Rect{240, dialog.ScanRect().Bottom() + 86, 19, 19}));
-        const gfx::Bitmap* first = dialog.QrImage();
+        // The first code's pixels (a new image may well reuse the freed one's address).
+        const auto qrPixels = [&dialog] {
+          const gfx::Surface& frame = dialog.QrImage()->Frame(0);
+          return std::vector<std::uint8_t>(frame.Data(), frame.Data() + frame.Stride() * frame.Height());
+        };
+        const std::vector<std::uint8_t> first = qrPixels();
         const int firstScanTop = dialog.ScanRect().y;
 
         // A much longer address makes the hint take more lines: everything under it moves down.
         const std::u16string longAddress = u"very-long-computer-name.office.example.local.network.lan";
         SendCode(dialog, longAddress, 1);
-        EXPECT_NE(dialog.QrImage(), nullptr);
-        EXPECT_NE(dialog.QrImage(), first);
+        ASSERT_NE(dialog.QrImage(), nullptr);
+        EXPECT_NE(qrPixels(), first);
         const int grown = dialog.HintRect().height - hint.height;
         EXPECT_GT(grown, 0);
         EXPECT_EQ(dialog.PictureRect().y, picture.y + grown);
