@@ -70,4 +70,35 @@ echo "$spec]}]}" >"$work/resources.json"
 export TARVEL_WINE_SLOTS=$work
 echo "$slots Wine slots in $work (displays$(for i in $(seq 0 $((slots - 1))); do printf ' :%s' "$(head -1 "$work/slot-$i/display")"; done))"
 stage_ctest "$stage_root/build/windows" --resource-spec-file "$work/resources.json" "$@"
+
+# tarvel-host.exe (built once both Windows back ends are there): its refusals under Wine, with the crash
+# dialog off (cmake/wine-run.sh), so a fault fails here rather than waiting for a click.
+host_exe=$stage_root/build/windows/host/tarvel-host.exe
+if [ -f "$host_exe" ]; then
+  host_work=$work/host-checks
+  # Exit 1 and a message with `text` in it, from the host run with `args`.
+  refuses() {
+    local text=$1 log=$host_work/refusal.log rc=0
+    shift
+    "$stage_root/cmake/wine-run.sh" "$@" >"$log" 2>&1 </dev/null || rc=$?
+    if [ "$rc" -ne 1 ] || ! grep -qF "$text" "$log"; then
+      echo "    exit $rc, expected 1 and \"$text\":"
+      head -5 "$log"
+      return 1
+    fi
+  }
+  windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+  assets=$stage_root/build/windows/assets
+  mkdir -p "$host_work/alone"
+  cp "$host_exe" "$host_work/alone/"
+  echo '{"steps": [{"do": "nope"}]}' >"$host_work/bad.json"
+  stage_check "tarvel-host.exe --help lists the languages" \
+    sh -c '"$1" "$2" --help 2>&1 | grep -q "Languages (.*): de, en"' sh "$stage_root/cmake/wine-run.sh" "$host_exe"
+  stage_check "tarvel-host.exe without tarvel.dll names the missing DLL" \
+    refuses "cannot load the module $(windows_path "$host_work/alone")\\tarvel.dll" "$host_work/alone/tarvel-host.exe" \
+    --theme "$(windows_path "$assets/theme")" --settings "$(windows_path "$stage_root/assets/settings")" \
+    --locale "$(windows_path "$assets/locale")"
+  stage_check "tarvel-host.exe refuses a bad scenario" \
+    refuses 'step 1 (nope): unknown command "nope"' "$host_exe" --scenario "$(windows_path "$host_work/bad.json")"
+fi
 stage_end
