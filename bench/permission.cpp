@@ -1,4 +1,5 @@
-// The permission protocol's and window's costs: a phone app's reply parsed on the delivering thread;
+// The permission protocol's and window's costs: a phone app's reply parsed on the delivering thread,
+// and the memory each reply holds while it waits in the queue for the window thread;
 // a check reply applied on the window thread (rows, the dialog shown and laid out, the first request
 // sent, the repaint); a tick of the loading animation, which repaints only the status column, against a
 // full repaint of the window.
@@ -8,10 +9,14 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "module/HostAbi.h"
+#include "module/ModuleTasks.h"
 #include "permission/AppPermissionWindow.h"
 #include "permission/PermissionDialog.h"
+#include "permission/PermissionFlow.h"
 #include "permission/PermissionMessages.h"
 #include "support/FakeHost.h"
+#include "support/HeapBytes.h"
 #include "support/TestAssets.h"
 #include "win/RunLoop.h"
 
@@ -36,6 +41,33 @@ void BM_ParseReply(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseReply)->Unit(benchmark::kMicrosecond);
+
+// 16 000 check replies delivered while the window thread serves none of them: the heap bytes the queue
+// holds per reply ("bytes_per_reply"), then the queue drained (its tasks find no dialog).
+void BM_QueuedReplies(benchmark::State& state) {
+  constexpr int kReplies = 16000;
+  const std::string text = kReply;
+  const std::u16string phone = u"R58N30ABCDE";
+  const tarvel::PermissionLookup noDialog = [](const std::u16string&) -> PermissionDialog* {
+    return nullptr;
+  };
+  double bytesPerReply = 0;
+  for (auto _ : state) {
+    const auto before = static_cast<double>(tarvel::test::LiveHeapBytes());
+    for (int i = 0; i < kReplies; ++i) {
+      tarvel::CommandRequest record{};
+      record.data = const_cast<char*>(text.data());
+      record.replyLength = static_cast<std::int64_t>(text.size());
+      record.wideText = phone.c_str();
+      tarvel::OnPermissionReply(noDialog, record);
+    }
+    bytesPerReply = (static_cast<double>(tarvel::test::LiveHeapBytes()) - before) / kReplies;
+    tarvel::DrainModuleTasks();
+  }
+  state.counters["bytes_per_reply"] = bytesPerReply;
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_QueuedReplies)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A FakeHost with the generated theme and the permission dialog over a 1280 x 800 frame, shown with
 // four rows (two being requested); made once per process.

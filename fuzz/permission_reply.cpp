@@ -12,15 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<tarvel::PermissionReply> reply =
       tarvel::ParsePermissionReply(text, static_cast<std::int64_t>(size));
   if (!reply) return 0;
-  if (reply->document == nullptr || !reply->document->IsObject()) std::abort();
-  const rapidjson::Value* result = reply->Result();
-  const std::int32_t members = result != nullptr ? static_cast<std::int32_t>(result->MemberCount()) : 0;
-  if (members != reply->resultMembers) std::abort();
-  if (result == nullptr) return 0;
+  if (reply->grantedMembers < 0 || reply->grantedMembers > reply->resultMembers) std::abort();
+  std::int32_t present = 0;
   for (tarvel::PermissionType group = tarvel::kNoPermissionType; group <= tarvel::kPermissionTypeCount;
        ++group) {
-    (void)tarvel::ReadGroup(*result, group);
+    if (reply->Group(group).has_value()) ++present;
   }
-  if (tarvel::CountGrantedMembers(*result) > reply->resultMembers) std::abort();
+  if (present > reply->resultMembers) std::abort();
   return 0;
 }

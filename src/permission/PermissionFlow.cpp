@@ -49,10 +49,8 @@ void PostReply(ReplyTask task, void (*apply)(const ReplyTask&)) {
 // Every group present in the reply, in group order, with its two states.
 template <typename Visit>
 void ForEachGroup(const PermissionReply& reply, Visit&& visit) {
-  const rapidjson::Value* result = reply.Result();
-  if (result == nullptr) return;
   for (PermissionType group : kGroupOrder) {
-    if (const std::optional<GroupStates> states = ReadGroup(*result, group)) visit(group, *states);
+    if (const std::optional<GroupStates> states = reply.Group(group)) visit(group, *states);
   }
 }
 
@@ -170,9 +168,7 @@ void ApplyCheckReply(const ReplyTask& task) {
     if (states.first != Granted || states.second != Granted) missing.push_back(group);
   });
 
-  const rapidjson::Value* result = task.reply.Result();
-  const std::int32_t granted = result != nullptr ? CountGrantedMembers(*result) : 0;
-  if (granted == task.resultMembers) {
+  if (task.reply.grantedMembers == task.resultMembers) {
     w.FireAllGranted();
     // Nothing is left to grant. A dialog open from an earlier reply closes as the request reply that
     // completes everything closes it (which resets the window too), so that it never shows rows, a

@@ -45,7 +45,7 @@ void CheckTypePermissionForLoad(PermissionLookup lookup, const CommandRequest& r
 void StartPermissionCheck(PermissionDialog& dialog, const std::u16string& deviceId);
 
 // --- The tasks, on the window thread ---
-// What a posted reply task owns: the parsed reply (shared with the handler that parsed it), its own
+// What a posted reply task owns: the parsed reply (what applying it reads), its own
 // copy of the device identifier, the member count of "result" and the look-up of the phone's dialog.
 struct ReplyTask {
   PermissionReply reply;

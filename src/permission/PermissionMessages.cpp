@@ -104,15 +104,13 @@ std::string BuildCountQueryText(const std::vector<std::int32_t>& codes) {
   return JsonUtil::ToString(document);
 }
 
-const rapidjson::Value* PermissionReply::Result() const {
-  if (!document) return nullptr;
-  const auto result = document->FindMember("result");
-  return result != document->MemberEnd() ? &result->value : nullptr;
+std::optional<GroupStates> PermissionReply::Group(PermissionType group) const {
+  return IsPermissionType(group) ? groups[static_cast<std::size_t>(group)] : std::nullopt;
 }
 
 std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length) {
   if (text == nullptr || length <= 0) return std::nullopt;
-  auto document = std::make_shared<rapidjson::Document>();
+  rapidjson::Document document;
   // The text is zero-terminated and the length only bounds it: the reply is the text up to its first
   // zero byte within the length (a length that counts the terminator, or any larger value, reads the
   // same text), found byte by byte so that nothing past the zero or the length is read. A reply nests
@@ -122,14 +120,18 @@ std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64
   std::size_t size = 0;
   while (size < limit && text[size] != '\0') ++size;
   const std::string_view bytes(text, size);
-  if (ParseJson(*document, bytes, {kMaxReplyDepth, false}) || !IsReplyShape(*document)) return std::nullopt;
+  if (ParseJson(document, bytes, {kMaxReplyDepth, false}) || !IsReplyShape(document)) return std::nullopt;
 
+  // What applying the reply reads is kept; the document, with its memory pool, ends here.
   PermissionReply reply;
-  reply.isCheck =
-      std::string_view((*document)["method"].GetString(), (*document)["method"].GetStringLength()) == "check";
-  reply.document = std::move(document);
-  if (const rapidjson::Value* result = reply.Result()) {
-    reply.resultMembers = static_cast<std::int32_t>(result->MemberCount());
+  const rapidjson::Value& method = document["method"];
+  reply.isCheck = std::string_view(method.GetString(), method.GetStringLength()) == "check";
+  const auto result = document.FindMember("result");
+  if (result == document.MemberEnd()) return reply;
+  reply.resultMembers = static_cast<std::int32_t>(result->value.MemberCount());
+  reply.grantedMembers = CountGrantedMembers(result->value);
+  for (PermissionType group = 0; group < kPermissionTypeCount; ++group) {
+    reply.groups[static_cast<std::size_t>(group)] = ReadGroup(result->value, group);
   }
   return reply;
 }

@@ -3,9 +3,9 @@
 // The JSON texts exchanged with the phone app: the request and count-query texts the module builds,
 // and the replies it reads. Pure functions: no window, no host.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +24,24 @@ std::string BuildPermissionRequestText(std::string_view method, const std::vecto
 // A bare array of the codes, e.g. [5,6,7,4,1].
 std::string BuildCountQueryText(const std::vector<std::int32_t>& codes);
 
-// A reply of the phone app, parsed. The document is shared between the thread that parsed it and the
-// task that applies it; nobody changes it after parsing.
-struct PermissionReply {
-  std::shared_ptr<const rapidjson::Document> document;
-  bool isCheck = false;            // "method" is exactly "check"
-  std::int32_t resultMembers = 0;  // members of "result", 0 without one
+// A group's two states in "result": the first name sets Read, the second Write (Send for Sms). The
+// group is present only when its first name is a member; a missing second name reads as 0 (Refused).
+struct GroupStates {
+  PermissionState first;
+  PermissionState second;
+};
 
-  // "result", or null when the reply has none.
-  const rapidjson::Value* Result() const;
+// A reply of the phone app, parsed: only what applying it reads, so that a reply waiting for the
+// window thread keeps no parsed document (a reply is copied into the task that applies it).
+struct PermissionReply {
+  bool isCheck = false;             // "method" is exactly "check"
+  std::int32_t resultMembers = 0;   // members of "result", 0 without one
+  std::int32_t grantedMembers = 0;  // members of "result" whose value is the integer 1
+  // Each group present in "result", by group: see ReadGroup.
+  std::array<std::optional<GroupStates>, kPermissionTypeCount> groups{};
+
+  // The states of `group` (any value), or nullopt when "result" does not have it.
+  std::optional<GroupStates> Group(PermissionType group) const;
 };
 
 // Parses `text` up to its first zero byte within the first `length` bytes, never reading past either
@@ -43,12 +52,7 @@ struct PermissionReply {
 // less gives nullopt.
 std::optional<PermissionReply> ParsePermissionReply(const char* text, std::int64_t length);
 
-// A group's two states in "result": the first name sets Read, the second Write (Send for Sms). The
-// group is present only when its first name is a member; a missing second name reads as 0 (Refused).
-struct GroupStates {
-  PermissionState first;
-  PermissionState second;
-};
+// The states of `group` in a parsed "result" (see GroupStates); nullopt for a group outside 0 to 3.
 std::optional<GroupStates> ReadGroup(const rapidjson::Value& result, PermissionType group);
 
 // The members of "result" whose value is the integer 1, whatever their names.

@@ -7,8 +7,10 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "permission/PermissionMessages.h"
+#include "support/HeapBytes.h"
 
 namespace tarvel {
 namespace {
@@ -119,31 +121,30 @@ TEST(PermissionMessages, RepliesAndTheirGroups) {
   ASSERT_TRUE(reply.has_value());
   EXPECT_TRUE(reply->isCheck);
   EXPECT_EQ(reply->resultMembers, 7);
-  ASSERT_NE(reply->Result(), nullptr);
-  EXPECT_EQ(CountGrantedMembers(*reply->Result()), 5);  // "Unknown" and "GetAccount" count
+  EXPECT_EQ(reply->grantedMembers, 5);  // "Unknown" and "GetAccount" count
 
-  const auto photo = ReadGroup(*reply->Result(), Photo);  // the second name missing reads as refused
+  const auto photo = reply->Group(Photo);  // the second name missing reads as refused
   ASSERT_TRUE(photo.has_value());
   EXPECT_EQ(photo->first, Granted);
   EXPECT_EQ(photo->second, Refused);
-  const auto contact = ReadGroup(*reply->Result(), Contact);
+  const auto contact = reply->Group(Contact);
   ASSERT_TRUE(contact.has_value());
   EXPECT_EQ(contact->first, Refused);
   EXPECT_EQ(contact->second, Pending);
-  EXPECT_FALSE(ReadGroup(*reply->Result(), CallLog).has_value());
-  EXPECT_FALSE(ReadGroup(*reply->Result(), 7).has_value());
+  EXPECT_FALSE(reply->Group(CallLog).has_value());
+  EXPECT_FALSE(reply->Group(7).has_value());
 
   // Any integer other than 0 and 1 is Pending, also beyond the 64-bit range (signed or not).
   const auto large = Parse(R"({"method":"request","result":{"ReadExternalStorage":18446744073709551615,)"
                            R"("WriteExternalStorage":-9223372036854775809,"ReadContact":1,)"
                            R"("WriteContact":123456789012345678901234567890}})");
   ASSERT_TRUE(large.has_value());
-  const auto largePhoto = ReadGroup(*large->Result(), Photo);
+  const auto largePhoto = large->Group(Photo);
   ASSERT_TRUE(largePhoto.has_value());
   EXPECT_EQ(largePhoto->first, Pending);
   EXPECT_EQ(largePhoto->second, Pending);
-  EXPECT_EQ(ReadGroup(*large->Result(), Contact)->second, Pending);
-  EXPECT_EQ(CountGrantedMembers(*large->Result()), 1);
+  EXPECT_EQ(large->Group(Contact)->second, Pending);
+  EXPECT_EQ(large->grantedMembers, 1);
 
   // "check" is compared exactly; no "result" is a reply with no members.
   EXPECT_FALSE(Parse(R"({"method":"Check","result":{}})")->isCheck);
@@ -151,7 +152,24 @@ TEST(PermissionMessages, RepliesAndTheirGroups) {
   ASSERT_TRUE(bare.has_value());
   EXPECT_FALSE(bare->isCheck);
   EXPECT_EQ(bare->resultMembers, 0);
-  EXPECT_EQ(bare->Result(), nullptr);
+  EXPECT_EQ(bare->grantedMembers, 0);
+  EXPECT_FALSE(bare->Group(Photo).has_value());
+}
+
+// A reply waits in the window thread's queue for as long as that thread is busy, and the phone app may
+// deliver thousands meanwhile: what a parsed reply keeps is a small multiple of its text at most.
+TEST(PermissionMessages, AParsedReplyKeepsLittleMoreThanItsText) {
+  const std::string text =
+      R"({"method":"check","result":{"ReadExternalStorage":1,"WriteExternalStorage":1,"ReadContact":0,)"
+      R"("WriteContact":0,"GetAccount":0,"ReadCallLog":1,"WriteCallLog":1,"ReadMessage":0,"SendMessage":0}})";
+  constexpr std::ptrdiff_t kReplies = 256;
+  std::vector<std::optional<PermissionReply>> replies;
+  replies.reserve(kReplies);
+  const auto before = static_cast<std::ptrdiff_t>(test::LiveHeapBytes());
+  for (std::ptrdiff_t i = 0; i < kReplies; ++i) replies.push_back(Parse(text));
+  const std::ptrdiff_t perReply = (static_cast<std::ptrdiff_t>(test::LiveHeapBytes()) - before) / kReplies;
+  ASSERT_TRUE(replies.back().has_value());
+  EXPECT_LE(perReply, 4 * static_cast<std::ptrdiff_t>(text.size())) << "bytes held by each parsed reply";
 }
 
 }  // namespace
