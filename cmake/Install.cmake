@@ -1,11 +1,13 @@
 # What `cmake --install` adds for hosts of the module, beside the binaries and assets that their own
-# folders install (host/, tools/, assets/): the ABI header, a CMake package config, a pkg-config file
+# folders install (host/, tools/, assets/): the public headers, a CMake package config, a pkg-config file
 # and a Debian package (cpack -G DEB).
 #
 #   <prefix>/bin/tarvel-host
 #   <prefix>/lib/libtarvel-platform.so
 #   <prefix>/lib/tarvel/libtarvel.so                 the module, loaded with dlopen
-#   <prefix>/include/tarvel/HostAbi.h
+#   <prefix>/include/tarvel/HostAbi.h                the records, and beside it CommandNames.h,
+#                                                    Commands.h, HostString.h, ImageTable.h
+#                                                    (TARVEL_PUBLIC_HEADERS in cmake/AbiCheck.cmake)
 #   <prefix>/lib/cmake/Tarvel/TarvelConfig.cmake     find_package(Tarvel)
 #   <prefix>/lib/pkgconfig/tarvel.pc
 #   <prefix>/share/tarvel/{theme,settings,locale,scenarios}
@@ -20,7 +22,7 @@ set(TARVEL_PACKAGE_DIR lib/cmake/Tarvel)
 # The installed module finds libtarvel-platform.so one folder up, whoever loads it.
 set_target_properties(tarvel PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 
-install(FILES ${TARVEL_ABI_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvel)
+install(FILES ${TARVEL_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvel)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package/TarvelConfig.cmake.in
   ${CMAKE_BINARY_DIR}/package/TarvelConfig.cmake

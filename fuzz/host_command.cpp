@@ -44,7 +44,7 @@ struct World {
 World* g_world = nullptr;
 
 std::vector<std::string> Names() {
-  std::vector<std::string> names(command::kRegistered.begin(), command::kRegistered.end());
+  std::vector<std::string> names(std::begin(command::kRegistered), std::end(command::kRegistered));
   names.push_back(command::kGetFont);
   names.push_back(command::kGetAppName);
   return names;

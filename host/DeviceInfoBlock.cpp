@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "module/HostString.h"
+#include <tarvel/HostString.h>
 
 namespace tarvel::host {
 

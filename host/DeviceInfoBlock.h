@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include <tarvel/HostAbi.h>
 #include "Scenario.h"
-#include "module/HostAbi.h"
 
 namespace tarvel::host {
 

@@ -1,7 +1,7 @@
 #include "DeviceManagerPanes.h"
 
+#include <tarvel/Commands.h>
 #include "gfx/Canvas.h"
-#include "module/Commands.h"
 
 namespace tarvel::host {
 

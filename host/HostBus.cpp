@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include <tarvel/Commands.h>
+#include <tarvel/HostString.h>
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
-#include "module/Commands.h"
-#include "module/HostString.h"
 #include "win/RunLoop.h"
 #include "win/Window.h"
 

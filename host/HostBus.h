@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <tarvel/HostAbi.h>
+#include <tarvel/ImageTable.h>
 #include "DeviceInfoBlock.h"
 #include "HostResources.h"
 #include "Scenario.h"
 #include "Transcript.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Font.h"
-#include "module/HostAbi.h"
-#include "module/ImageTable.h"
 
 namespace tarvel::host {
 

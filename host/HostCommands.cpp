@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <tarvel/Commands.h>
+#include <tarvel/HostString.h>
 #include "HostBus.h"
-#include "module/Commands.h"
-#include "module/HostString.h"
 
 namespace tarvel::host {
 

@@ -1,6 +1,6 @@
 #include "HostSession.h"
 
-#include "module/Commands.h"
+#include <tarvel/Commands.h>
 #include "win/Screen.h"
 
 namespace tarvel::host {

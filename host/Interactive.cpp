@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include <tarvel/Commands.h>
 #include "PhoneApp.h"
 #include "RunOutput.h"
 #include "gfx/Utf.h"
-#include "module/Commands.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 

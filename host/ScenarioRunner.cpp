@@ -1,9 +1,9 @@
 #include "ScenarioRunner.h"
 
+#include <tarvel/Commands.h>
 #include "ClickTarget.h"
 #include "gfx/Utf.h"
 #include "i18n/Translations.h"
-#include "module/Commands.h"
 #include "view/LinkControl.h"
 #include "win/Clipboard.h"
 #include "win/RunLoop.h"

@@ -20,6 +20,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 installed_files() {
   local missing=0 f
   for f in bin/tarvel-host lib/libtarvel-platform.so lib/tarvel/libtarvel.so include/tarvel/HostAbi.h \
+    include/tarvel/CommandNames.h include/tarvel/Commands.h include/tarvel/HostString.h include/tarvel/ImageTable.h \
     lib/cmake/Tarvel/TarvelConfig.cmake lib/cmake/Tarvel/TarvelConfigVersion.cmake lib/pkgconfig/tarvel.pc \
     share/tarvel/settings/url.json share/tarvel/settings/UsbDebug.json share/tarvel/scenarios/usb.json \
     share/tarvel/locale/en/LC_MESSAGES/Tarvel.mo share/tarvel/locale/de/LC_MESSAGES/Tarvel.mo; do

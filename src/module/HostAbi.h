@@ -51,7 +51,7 @@ struct ModuleContext {
   CommandFunction sendCommand;      // 0: the host's bus
   CommandFunction commandCallback;  // 4: written by the module: where the host delivers commands
   std::int32_t registrationValue;   // 8: copied into every registration record
-  // 12: the host's std::map<std::string, gfx::Bitmap*> of theme images (see module/ImageTable.h).
+  // 12: the host's std::map<std::string, gfx::Bitmap*> of theme images (see ImageTable.h).
   void* imageTable;
 };
 
@@ -96,7 +96,7 @@ struct HostSize {
 
 // The host's 24-byte string object (the one its standard library lays out): the text lives in the
 // inline buffer while the capacity fits it, otherwise in a malloc'd block that `heap` points to. The
-// capacity counts characters and excludes the terminating NUL. Helpers: module/HostString.h.
+// capacity counts characters and excludes the terminating NUL. Helpers: HostString.h.
 template <typename Char>
 struct HostString {
   static constexpr std::size_t kInlineCapacity = 16 / sizeof(Char) - 1;
@@ -130,7 +130,7 @@ struct DeviceInfo {
 };
 
 // "LIBTARVEL_COMMAND_PRESS_WIFI_BUTTON" from the host: allocated with new; the receiver releases the
-// string and deletes the record (ReleaseWifiCodeUpdate in module/HostString.h).
+// string and deletes the record (ReleaseWifiCodeUpdate in HostString.h).
 struct WifiCodeUpdate {
   HostWideString address;
   std::int32_t number;

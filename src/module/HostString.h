@@ -1,6 +1,6 @@
 #pragma once
 
-// Making, reading and releasing the host's string objects (HostString in module/HostAbi.h). Heap blocks
+// Making, reading and releasing the host's string objects (HostString in HostAbi.h). Heap blocks
 // come from malloc and go back with free: host and module share the C heap.
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/HostAbi.h"
+#include "HostAbi.h"
 
 namespace tarvel {
 

@@ -1,11 +1,13 @@
 // A minimal host: loads the installed module, registers it and delivers one command it does not know.
-// Prints what it saw; exits 0 only when the module registered its twenty commands.
+// Prints what it saw; exits 0 only when the module registered its twenty commands, the names and order
+// of the installed vocabulary.
 
 #include <dlfcn.h>
+#include <tarvel/CommandNames.h>
 #include <tarvel/HostAbi.h>
 
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,7 @@ std::vector<std::string> registered;
 int strayRecords = 0;
 
 void HostSend(tarvel::CommandRequest* request) {
-  if (request->kind == 1 && request->registrationValue == kRegistrationValue && request->name != nullptr &&
-      std::strncmp(request->name, "LIBTARVEL_COMMAND_", 18) == 0) {
+  if (request->kind == 1 && request->registrationValue == kRegistrationValue && request->name != nullptr) {
     registered.emplace_back(request->name);
   } else {
     ++strayRecords;
@@ -49,8 +50,17 @@ int main() {
 
   std::printf("consumer: %s returned %d, registered %zu commands, %d other records\n", TARVEL_MODULE,
               static_cast<int>(result), registered.size(), strayRecords);
+  const std::vector<std::string> expected(std::begin(tarvel::command::kRegistered),
+                                          std::end(tarvel::command::kRegistered));
+  if (registered != expected) {
+    for (std::size_t i = 0; i < registered.size() || i < expected.size(); ++i) {
+      std::fprintf(stderr, "consumer: registration %zu: %s, expected %s\n", i,
+                   i < registered.size() ? registered[i].c_str() : "(none)",
+                   i < expected.size() ? expected[i].c_str() : "(none)");
+    }
+  }
   const bool ok =
-      result == 0 && context.commandCallback != nullptr && registered.size() == 20 && strayRecords == 0;
+      result == 0 && context.commandCallback != nullptr && registered == expected && strayRecords == 0;
   dlclose(library);
   return ok ? 0 : 1;
 }

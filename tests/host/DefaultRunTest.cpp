@@ -85,8 +85,8 @@ TEST_F(DefaultRun, TranscriptHoldsBothDirectionsWithTheirFields) {
   ASSERT_GT(lines.size(), 40u);
 
   // The 20 registrations come first, in their order, each with the host's registration value.
-  ASSERT_GE(lines.size(), command::kRegistered.size());
-  for (std::size_t i = 0; i < command::kRegistered.size(); ++i) {
+  ASSERT_GE(lines.size(), command::kRegisteredCount);
+  for (std::size_t i = 0; i < command::kRegisteredCount; ++i) {
     EXPECT_STREQ(lines[i]["name"].GetString(), command::kRegistered[i]);
     EXPECT_EQ(lines[i]["kind"].GetInt(), 1);
     EXPECT_TRUE(lines[i].HasMember("registrationValue"));

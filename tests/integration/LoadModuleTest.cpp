@@ -75,7 +75,7 @@ TEST(LoadModule, TheLoadedModuleRegistersItsTwentyCommands) {
 
   test::FakeHost host;
   host.Register(registerModule);
-  std::vector<std::string> expected(command::kRegistered.begin(), command::kRegistered.end());
+  std::vector<std::string> expected(std::begin(command::kRegistered), std::end(command::kRegistered));
   EXPECT_EQ(host.SentNames(), expected);
   ASSERT_NE(host.Context().commandCallback, nullptr);
 
