@@ -1,0 +1,168 @@
+// The screen on Win32 is the desktop that user32 and the display compose: screenshots and pixels are
+// read back from it (the screen's device context after every pending paint), never composed by us.
+
+#include "win/win32/ScreenState.h"
+
+#include <algorithm>
+
+#include "win/detail/ThreadAffinity.h"
+
+namespace win {
+
+namespace {
+
+class SystemBackend : public Backend {
+ public:
+  void Present(const gfx::Surface&, const Rect&) override {}
+};
+
+// The pixels of a screen rectangle as the display shows them (opaque).
+std::unique_ptr<gfx::Surface> ReadScreen(const Rect& area) {
+  const int w = std::max(1, area.width), h = std::max(1, area.height);
+  auto shot = std::make_unique<gfx::Surface>(w, h);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::BitBlt(dc, 0, 0, w, h, screen, area.Left(), area.Top(), SRCCOPY);
+    ::GdiFlush();
+    const auto* from = static_cast<const std::uint32_t*>(bits);
+    std::uint8_t* data = shot->Data();
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * shot->Stride());
+      for (int x = 0; x < w; ++x) row[x] = from[static_cast<std::ptrdiff_t>(y) * w + x] | 0xFF000000u;
+    }
+    shot->MarkDirty();
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+}  // namespace
+
+namespace w32 {
+
+gfx::Colour DesktopColour() { return ScreenState().desktop; }
+
+void PaintPending() {
+  MSG msg;
+  for (int budget = 4096; budget > 0 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); --budget)
+    ::DispatchMessageW(&msg);
+  ::GdiFlush();
+}
+
+}  // namespace w32
+
+bool Region::Contains(int x, int y) const {
+  if (x < bounds.Left() || y < bounds.Top() || x >= bounds.Right() || y >= bounds.Bottom()) return false;
+  const double rx = std::min(ellipseWidth / 2.0, bounds.width / 2.0);
+  const double ry = std::min(ellipseHeight / 2.0, bounds.height / 2.0);
+  if (rx <= 0 || ry <= 0) return true;
+  // Pixel centres against the corner ellipses.
+  const double px = x + 0.5, py = y + 0.5;
+  const double cx =
+      px < bounds.Left() + rx ? bounds.Left() + rx : (px > bounds.Right() - rx ? bounds.Right() - rx : px);
+  const double cy =
+      py < bounds.Top() + ry ? bounds.Top() + ry : (py > bounds.Bottom() - ry ? bounds.Bottom() - ry : py);
+  const double dx = (px - cx) / rx, dy = (py - cy) / ry;
+  return dx * dx + dy * dy <= 1.0;
+}
+
+Screen& Screen::Get() {
+  static Screen* screen = new Screen();  // process lifetime, like the windows it shows
+  return *screen;
+}
+
+Screen::Screen() : state_(std::make_unique<State>()) { state_->backend = std::make_unique<SystemBackend>(); }
+
+Screen::~Screen() = default;
+
+void Screen::MarkAll() {
+  for (HWND top = ::GetTopWindow(nullptr); top != nullptr; top = ::GetWindow(top, GW_HWNDNEXT)) {
+    if (WindowSystem::Get().Find(top) != nullptr)
+      ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+}
+
+void Screen::Redraw() {
+  if (!detail::OnWindowThread("Screen::Redraw")) return;
+  MarkAll();
+  RunLoop::Get().WakeUp();
+}
+
+// The display's size is the system's; a size given here is the part of it that screenshots cover.
+void Screen::SetSize(gfx::Size size) {
+  if (!detail::OnWindowThread("Screen::SetSize")) return;
+  state_->size = gfx::Size{std::max(1, size.width), std::max(1, size.height)};
+  state_->backend->ScreenResized(*state_->size);
+}
+
+gfx::Size Screen::GetSize() const {
+  if (state_->size) return *state_->size;
+  return gfx::Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Shown beneath top-level windows that are not opaque (user32 has no see-through windows of ours).
+void Screen::SetDesktopColour(gfx::Colour colour) {
+  if (!detail::OnWindowThread("Screen::SetDesktopColour")) return;
+  state_->desktop = colour;
+  MarkAll();
+}
+
+void Screen::SetBackend(std::unique_ptr<Backend> backend) {
+  if (!detail::OnWindowThread("Screen::SetBackend")) return;
+  state_->backend = backend ? std::move(backend) : std::make_unique<SystemBackend>();
+  state_->backend->ScreenResized(GetSize());
+}
+
+Backend* Screen::GetBackend() const { return state_->backend.get(); }
+
+// The system composes; what waits is our windows' paints.
+void Screen::Compose() {
+  if (detail::OnWindowThread("Screen::Compose")) w32::PaintPending();
+}
+
+const gfx::Surface& Screen::Surface() {
+  if (detail::OnWindowThread("Screen::Surface")) {
+    w32::PaintPending();
+    const gfx::Size size = GetSize();
+    state_->surface = ReadScreen(Rect{0, 0, size.width, size.height});
+  }
+  if (!state_->surface) state_->surface = std::make_unique<gfx::Surface>(1, 1);
+  return *state_->surface;
+}
+
+std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
+  if (!detail::OnWindowThread("Screen::CaptureWindow") || !IsWindow(window)) return nullptr;
+  w32::PaintPending();
+  return ReadScreen(GetWindowRect(window));
+}
+
+bool Screen::WriteScreenshot(const std::string& pngPath) { return Surface().WritePng(pngPath); }
+
+bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPath) {
+  auto shot = CaptureWindow(window);
+  return shot != nullptr && shot->WritePng(pngPath);
+}
+
+std::uint32_t Screen::PixelAt(gfx::Point p) {
+  if (!detail::OnWindowThread("Screen::PixelAt")) return 0;
+  const gfx::Size size = GetSize();
+  if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return 0;
+  w32::PaintPending();
+  return ReadScreen(Rect{p.x, p.y, 1, 1})->PixelAt(0, 0);
+}
+
+}  // namespace win

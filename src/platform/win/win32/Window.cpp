@@ -1,0 +1,569 @@
+// Window objects and the functions on handles, over user32. A WindowHandle is the HWND. Windows of ours
+// have a record beside user32's (WindowTable.h); a window that is not ours (the host's) answers from
+// user32 alone, so it can be a parent, an owner or the target of a message.
+
+#include "win/win32/WindowTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+
+#include "gfx/Canvas.h"
+#include "win/RunLoop.h"
+#include "win/detail/LoopAccess.h"
+#include "win/detail/ThreadAffinity.h"
+
+namespace win {
+
+namespace {
+
+bool OnThread(const char* call) { return detail::OnWindowThread(call); }
+
+std::uint32_t SystemStyle(HWND hwnd) { return static_cast<std::uint32_t>(::GetWindowLongW(hwnd, GWL_STYLE)); }
+
+bool IsChildStyle(HWND hwnd) { return (SystemStyle(hwnd) & WS_CHILD) != 0; }
+
+// The user32 extended style for ours: top-most is user32's; mouse transparency is answered by
+// WM_NCHITTEST, and a window that is never hit is never activated either.
+DWORD SystemExStyle(std::uint32_t exStyle) {
+  DWORD system = 0;
+  if ((exStyle & ExStyle::TopMost) != 0) system |= WS_EX_TOPMOST;
+  if ((exStyle & ExStyle::Transparent) != 0) system |= WS_EX_NOACTIVATE;
+  return system;
+}
+
+}  // namespace
+
+// --- Window -------------------------------------------------------------------------------------------
+
+Window::Window() = default;
+
+// A destructor cannot be refused: a window left behind would dispatch into the freed object. A window
+// object deleted on another thread ends the process with the thread check's report, in every build.
+Window::~Window() {
+  if (handle_ == nullptr) return;
+  if (!detail::OnWindowThread("~Window (a window object deleted on another thread)")) std::abort();
+  const WindowHandle handle = handle_;
+  win::DestroyWindow(handle);
+  if (WindowRecord* record = WindowSystem::Get().Find(handle)) record->object = nullptr;
+  handle_ = nullptr;
+}
+
+WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16string_view text,
+                            std::uint32_t style, std::uint32_t exStyle, int id, void* createParam) {
+  detail::BindWindowThread();
+  if (!OnThread("CreateWindow")) return nullptr;
+  if (handle_ != nullptr) return nullptr;  // one window per object at a time
+  const bool child = (style & Style::Child) != 0;
+  HWND parentHwnd = ToHwnd(parent);
+  if (child && (parentHwnd == nullptr || !::IsWindow(parentHwnd))) return nullptr;
+  if (parentHwnd != nullptr && !win::IsWindow(parent)) parentHwnd = nullptr;  // a stale owner: no owner
+
+  const bool visible = (style & Style::Visible) != 0;
+  if (opaque_) exStyle |= ExStyle::Opaque;
+  DWORD systemStyle = style & ~WS_VISIBLE;
+  if (!child) systemStyle |= WS_POPUP;  // never an overlapped window with a caption user32 would add
+  w32::CreateContext context{this, CreateParams{createParam, parentHwnd != nullptr ? parent : nullptr, rect, style, id},
+                             exStyle, id};
+  const Rect place{rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height)};
+  const std::wstring title(text.begin(), text.end());
+  HWND hwnd = ::CreateWindowExW(SystemExStyle(exStyle), w32::WindowClassName(), title.c_str(), systemStyle,
+                                place.x, place.y, place.width, place.height, parentHwnd,
+                                child ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr,
+                                w32::Instance(), &context);
+  if (hwnd == nullptr) {
+    handle_ = nullptr;  // refused in WM_CREATE: the window is gone already
+    return nullptr;
+  }
+  const WindowHandle handle = ToHandle(hwnd);
+  w32::SyncPlaceOf(hwnd);  // Size and Move, if creation did not send them
+  if (visible && win::IsWindow(handle)) win::ShowWindow(handle, true);
+  return win::IsWindow(handle) ? handle : nullptr;
+}
+
+// A window class's handler is the plug-in's code running inside the host's loop: an exception it lets
+// out ends that one message (answered 0), never the loop or the host around it.
+Result Window::Dispatch(const Message& m) {
+  try {
+    Result result = 0;
+    if (ProcessMessage(m, result)) return result;
+    return DefaultProcessing(m);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "window message 0x%x failed: %s\n", static_cast<unsigned>(m.id), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "window message 0x%x failed\n", static_cast<unsigned>(m.id));
+  }
+  return 0;
+}
+
+bool Window::DestroyWindow() { return win::DestroyWindow(handle_); }
+bool Window::IsWindow() const { return win::IsWindow(handle_); }
+bool Window::ShowWindow(bool show) { return win::ShowWindow(handle_, show); }
+bool Window::MoveWindow(const Rect& rect, bool repaint) { return win::MoveWindow(handle_, rect, repaint); }
+bool Window::EnableWindow(bool enable) { return win::EnableWindow(handle_, enable); }
+bool Window::IsWindowVisible() const { return win::IsWindowVisible(handle_); }
+bool Window::IsWindowEnabled() const { return win::IsWindowEnabled(handle_); }
+Rect Window::GetClientRect() const { return win::GetClientRect(handle_); }
+Rect Window::GetWindowRect() const { return win::GetWindowRect(handle_); }
+void Window::Invalidate(bool erase) { win::InvalidateRect(handle_, std::nullopt, erase); }
+void Window::InvalidateRect(const Rect& rect, bool erase) { win::InvalidateRect(handle_, rect, erase); }
+void Window::UpdateWindow() { win::UpdateWindow(handle_); }
+bool Window::SetTimer(int id, int elapseMs) { return win::SetTimer(handle_, id, elapseMs); }
+bool Window::KillTimer(int id) { return win::KillTimer(handle_, id); }
+Result Window::SendMessage(MessageId id, WParam wParam, LParam lParam) {
+  return win::SendMessage(handle_, id, wParam, lParam);
+}
+bool Window::PostMessage(MessageId id, WParam wParam, LParam lParam, DropHandler releaseIfDropped) {
+  return win::PostMessage(handle_, id, wParam, lParam, std::move(releaseIfDropped));
+}
+WindowHandle Window::GetDlgItem(int id) const { return win::GetDlgItem(handle_, id); }
+WindowHandle Window::GetParent() const { return win::GetParent(handle_); }
+bool Window::SetWindowText(std::u16string_view text) { return win::SetWindowText(handle_, text); }
+std::u16string Window::GetWindowText() const { return win::GetWindowText(handle_); }
+
+void Window::SetBackgroundColour(std::optional<gfx::Colour> colour) {
+  background_ = colour;
+  if (WindowRecord* record = WindowSystem::Get().Find(handle_)) record->background = colour;
+}
+
+void Window::SetOpaque(bool opaque) {
+  opaque_ = opaque;
+  if (WindowRecord* record = WindowSystem::Get().Find(handle_)) {
+    record->exStyle = opaque ? (record->exStyle | ExStyle::Opaque) : (record->exStyle & ~ExStyle::Opaque);
+    ::InvalidateRect(record->hwnd, nullptr, FALSE);  // shown again over (or without) what is beneath
+  }
+}
+
+bool Window::ProcessMessage(const Message&, Result&) { return false; }
+
+namespace {
+
+// The control a notification came from, when it is a window other than the receiver.
+WindowHandle NotifyingControl(const Message& m) {
+  switch (m.id) {
+    case Msg::Command:
+    case Msg::CtlColorEdit:
+    case Msg::CtlColorListBox:
+    case Msg::CtlColorButton:
+    case Msg::CtlColorStatic: return m.AsWindow();
+    case Msg::Notify: return m.Notification() != nullptr ? m.Notification()->from : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Result Window::DefaultProcessing(const Message& m) {
+  if (WindowHandle control = NotifyingControl(m);
+      control != nullptr && control != m.window && WindowSystem::Get().Find(control) != nullptr &&
+      win::IsWindow(control)) {
+    return win::SendMessage(control, Msg::Reflect + m.id, m.wParam, m.lParam);
+  }
+  switch (m.id) {
+    case Msg::EraseBackground: {
+      WindowRecord* record = WindowSystem::Get().Find(m.window);
+      auto* canvas = m.EraseCanvas();
+      if (record != nullptr && canvas != nullptr && record->background)
+        canvas->FillRect(win::GetClientRect(m.window), *record->background);
+      return 1;
+    }
+    case Msg::Paint: {
+      PaintScope paint(m.window);
+      return 0;
+    }
+    case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
+    case Msg::Close: win::DestroyWindow(m.window); return 0;
+    case Msg::SetText:
+      if (auto* text = m.PointerAs<const std::u16string>()) {
+        // user32 keeps the text (GetWindowTextW answers it to anyone).
+        ::DefWindowProcW(ToHwnd(m.window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text->c_str()));
+        win::InvalidateRect(m.window, std::nullopt, true);
+      }
+      return 1;
+    case Msg::NcLButtonDown:
+      if (m.wParam == HitTest::Caption) w32::BeginCaptionDrag(GetAncestorRoot(m.window));
+      return 0;
+    case Msg::InitDialog: return 1;
+    default: break;
+  }
+  if (const w32::RawMessage* raw = w32::CurrentRaw(m.window, m.id))
+    return ::DefWindowProcW(raw->hwnd, raw->message, raw->wParam, raw->lParam);
+  return 0;
+}
+
+// --- Operations on handles -----------------------------------------------------------------------------
+
+bool IsWindow(WindowHandle window) {
+  if (window == nullptr || !::IsWindow(ToHwnd(window))) return false;
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  return record == nullptr || !record->destroying;
+}
+
+Window* FromHandle(WindowHandle window) {
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  return record != nullptr ? record->object : nullptr;
+}
+
+bool DestroyWindow(WindowHandle window) {
+  if (!OnThread("DestroyWindow")) return false;
+  HWND hwnd = ToHwnd(window);
+  if (hwnd == nullptr || !::IsWindow(hwnd)) return false;
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  if (record != nullptr && record->destroying) return false;
+  // As user32: owned windows go first, then the window (WM_DESTROY), then its children. Each one's
+  // destruction begins (posts refused, watchers told, input let go) before its Destroy message.
+  w32::BeginDestructionOf(hwnd);
+  return ::DestroyWindow(hwnd) != FALSE;
+}
+
+WindowHandle GetParent(WindowHandle window) {
+  HWND hwnd = ToHwnd(window);
+  if (!IsWindow(window)) return nullptr;
+  if (IsChildStyle(hwnd)) return ToHandle(::GetAncestor(hwnd, GA_PARENT));
+  return GetOwner(window);
+}
+
+WindowHandle GetOwner(WindowHandle window) {
+  HWND hwnd = ToHwnd(window);
+  if (!IsWindow(window) || IsChildStyle(hwnd)) return nullptr;
+  HWND owner = ::GetWindow(hwnd, GW_OWNER);
+  return IsWindow(ToHandle(owner)) ? ToHandle(owner) : nullptr;
+}
+
+bool IsChild(WindowHandle parent, WindowHandle window) {
+  return parent != nullptr && window != parent && IsWindow(window) && ::IsChild(ToHwnd(parent), ToHwnd(window));
+}
+
+WindowHandle GetAncestorRoot(WindowHandle window) {
+  if (window == nullptr || !::IsWindow(ToHwnd(window))) return nullptr;
+  return ToHandle(::GetAncestor(ToHwnd(window), GA_ROOT));
+}
+
+namespace {
+
+// Direct children, bottom to top (user32 lists them top first).
+std::vector<WindowHandle> ChildrenOf(HWND parent) {
+  std::vector<WindowHandle> children;
+  for (HWND c = ::GetWindow(parent, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT))
+    children.push_back(ToHandle(c));
+  std::reverse(children.begin(), children.end());
+  return children;
+}
+
+}  // namespace
+
+WindowHandle GetDlgItem(WindowHandle parent, int id) {
+  if (!IsWindow(parent)) return nullptr;
+  for (WindowHandle child : ChildrenOf(ToHwnd(parent))) {
+    if (GetDlgCtrlID(child) == id) return child;
+  }
+  return nullptr;
+}
+
+WindowHandle FindDescendant(WindowHandle root, int id) {
+  if (!IsWindow(root)) return nullptr;
+  const std::vector<WindowHandle> children = ChildrenOf(ToHwnd(root));
+  for (WindowHandle child : children) {
+    if (GetDlgCtrlID(child) == id) return child;
+  }
+  for (WindowHandle child : children) {
+    if (WindowHandle found = FindDescendant(child, id)) return found;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(WindowHandle window) {
+  if (WindowRecord* record = WindowSystem::Get().Find(window)) return record->id;
+  return window != nullptr && ::IsWindow(ToHwnd(window)) ? ::GetDlgCtrlID(ToHwnd(window)) : 0;
+}
+
+// Our top-level windows bottom to top, as user32 stacks them (owned windows above their owners).
+std::vector<WindowHandle> GetTopLevelWindows() {
+  auto& system = WindowSystem::Get();
+  std::vector<WindowHandle> windows;
+  for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (system.Find(w) != nullptr && !IsChildStyle(w)) windows.push_back(ToHandle(w));
+  }
+  std::reverse(windows.begin(), windows.end());
+  return windows;
+}
+
+std::vector<WindowHandle> GetChildWindows(WindowHandle parent) {
+  return IsWindow(parent) ? ChildrenOf(ToHwnd(parent)) : std::vector<WindowHandle>{};
+}
+
+std::uint32_t GetStyle(WindowHandle window) {
+  return IsWindow(window) ? SystemStyle(ToHwnd(window)) : 0;
+}
+
+std::uint32_t GetExStyle(WindowHandle window) {
+  if (WindowRecord* record = WindowSystem::Get().Find(window)) return record->exStyle;
+  if (!IsWindow(window)) return 0;
+  const auto system = static_cast<std::uint32_t>(::GetWindowLongW(ToHwnd(window), GWL_EXSTYLE));
+  return system & (ExStyle::TopMost | ExStyle::Transparent);
+}
+
+namespace {
+
+// As a Win32 window has no pixels while hidden, a shown window and its shown children paint afresh.
+void InvalidateTree(WindowHandle window) {
+  InvalidateRect(window, std::nullopt, true);
+  for (WindowHandle child : GetChildWindows(window)) {
+    if ((SystemStyle(ToHwnd(child)) & WS_VISIBLE) != 0) InvalidateTree(child);
+  }
+}
+
+}  // namespace
+
+bool ShowWindow(WindowHandle window, bool show) {
+  if (!OnThread("ShowWindow") || !IsWindow(window)) return false;
+  HWND hwnd = ToHwnd(window);
+  const bool wasVisible = (SystemStyle(hwnd) & WS_VISIBLE) != 0;
+  if (wasVisible == show) return wasVisible;
+  auto& system = WindowSystem::Get();
+  if (!show) w32::WindowHidden(hwnd);
+  // WM_SHOWWINDOW (our ShowWindow) arrives before the state changes, as user32 sends it.
+  ::ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
+  if (!IsWindow(window)) return wasVisible;
+  if (show) {
+    if (!IsChildStyle(hwnd))
+      ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (system.Find(window) != nullptr) InvalidateTree(window);
+  }
+  system.NotifyWatchers(window, show ? WindowChange::Shown : WindowChange::Hidden);
+  return wasVisible;
+}
+
+bool IsWindowVisible(WindowHandle window) {
+  if (!IsWindow(window)) return false;
+  // Visible itself and every parent visible, none of them being destroyed.
+  for (HWND w = ToHwnd(window); w != nullptr; w = IsChildStyle(w) ? ::GetParent(w) : nullptr) {
+    if ((SystemStyle(w) & WS_VISIBLE) == 0) return false;
+    if (WindowRecord* record = WindowSystem::Get().Find(w); record != nullptr && record->destroying) return false;
+  }
+  return true;
+}
+
+bool EnableWindow(WindowHandle window, bool enable) {
+  if (!OnThread("EnableWindow") || !IsWindow(window)) return false;
+  HWND hwnd = ToHwnd(window);
+  const bool wasDisabled = ::IsWindowEnabled(hwnd) == FALSE;
+  if (wasDisabled != enable) return wasDisabled;
+  if (!enable) w32::WindowDisabled(hwnd);
+  ::EnableWindow(hwnd, enable ? TRUE : FALSE);  // WM_ENABLE: our Enable
+  return wasDisabled;
+}
+
+bool IsWindowEnabled(WindowHandle window) {
+  return IsWindow(window) && ::IsWindowEnabled(ToHwnd(window)) != FALSE;
+}
+
+bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
+  if (!OnThread("MoveWindow") || !IsWindow(window)) return false;
+  HWND hwnd = ToHwnd(window);
+  const Rect old = w32::RelativeRect(hwnd);
+  const Rect place{rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height)};
+  const bool changed = old.x != place.x || old.y != place.y || old.width != place.width ||
+                       old.height != place.height;
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  // A window that is not opaque shows what lies beneath it, which differs at the new place: user32 must
+  // not move its old pixels along (it is shown afresh from its surface, without a paint of ours).
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (record != nullptr && !record->Opaque()) flags |= SWP_NOCOPYBITS;
+  ::SetWindowPos(hwnd, nullptr, place.x, place.y, place.width, place.height, flags);  // Move, Size
+  if (repaint && changed && IsWindow(window)) InvalidateRect(window, std::nullopt, true);
+  return true;
+}
+
+bool SetZOrder(WindowHandle window, ZOrder::Place place) {
+  if (!OnThread("SetZOrder") || !IsWindow(window)) return false;
+  return ::SetWindowPos(ToHwnd(window), place == ZOrder::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+}
+
+bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
+  if (!OnThread("SetZOrderAfter") || !IsWindow(window) || !IsWindow(insertAfter) || window == insertAfter)
+    return false;
+  HWND hwnd = ToHwnd(window), after = ToHwnd(insertAfter);
+  if (IsChildStyle(hwnd) != IsChildStyle(after)) return false;
+  if (IsChildStyle(hwnd) && ::GetParent(hwnd) != ::GetParent(after)) return false;
+  // "After" in user32's terms is directly below.
+  return ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+}
+
+Rect GetClientRect(WindowHandle window) {
+  RECT r{};
+  if (!IsWindow(window) || !::GetClientRect(ToHwnd(window), &r)) return Rect{};
+  return Rect::FromLTRB(0, 0, r.right, r.bottom);
+}
+
+Rect GetWindowRect(WindowHandle window) {
+  RECT r{};
+  if (!IsWindow(window) || !::GetWindowRect(ToHwnd(window), &r)) return Rect{};
+  return Rect::FromLTRB(r.left, r.top, r.right, r.bottom);
+}
+
+Rect GetWindowRelativeRect(WindowHandle window) {
+  return IsWindow(window) ? w32::RelativeRect(ToHwnd(window)) : Rect{};
+}
+
+Point ClientToScreen(WindowHandle window, Point p) {
+  POINT q{p.x, p.y};
+  if (IsWindow(window)) ::ClientToScreen(ToHwnd(window), &q);
+  return Point{q.x, q.y};
+}
+
+Point ScreenToClient(WindowHandle window, Point p) {
+  POINT q{p.x, p.y};
+  if (IsWindow(window)) ::ScreenToClient(ToHwnd(window), &q);
+  return Point{q.x, q.y};
+}
+
+bool SetWindowText(WindowHandle window, std::u16string_view text) {
+  if (!OnThread("SetWindowText") || !IsWindow(window)) return false;
+  const std::u16string copy(text);
+  if (WindowSystem::Get().Find(window) == nullptr)
+    return ::SetWindowTextW(ToHwnd(window), reinterpret_cast<const wchar_t*>(copy.c_str())) != FALSE;
+  return WindowSystem::Get().Send(window, Msg::SetText, 0, reinterpret_cast<LParam>(&copy)) != 0;
+}
+
+std::u16string GetWindowText(WindowHandle window) {
+  if (!IsWindow(window)) return {};
+  HWND hwnd = ToHwnd(window);
+  const int length = ::GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  const int got = ::GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(0, got)));
+  return text;
+}
+
+bool SetWindowRegion(WindowHandle window, std::optional<Region> region, bool redraw) {
+  if (!OnThread("SetWindowRegion") || !IsWindow(window)) return false;
+  HRGN rgn = nullptr;
+  if (region) {
+    const Rect& b = region->bounds;
+    // CreateRoundRectRgn leaves out the right and bottom edges of its rectangle: one more keeps them.
+    rgn = region->ellipseWidth > 0 && region->ellipseHeight > 0
+              ? ::CreateRoundRectRgn(b.Left(), b.Top(), b.Right() + 1, b.Bottom() + 1, region->ellipseWidth,
+                                     region->ellipseHeight)
+              : ::CreateRectRgn(b.Left(), b.Top(), b.Right(), b.Bottom());
+  }
+  if (!::SetWindowRgn(ToHwnd(window), rgn, redraw ? TRUE : FALSE)) {  // user32 owns the region now
+    if (rgn != nullptr) ::DeleteObject(rgn);
+    return false;
+  }
+  if (WindowRecord* record = WindowSystem::Get().Find(window)) record->region = region;
+  WindowSystem::Get().NotifyWatchers(window, WindowChange::Region);
+  return true;
+}
+
+std::optional<Region> GetWindowRegion(WindowHandle window) {
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  return record != nullptr && !record->destroying ? record->region : std::nullopt;
+}
+
+Result SendMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam) {
+  if (!OnThread("SendMessage")) return 0;
+  auto& system = WindowSystem::Get();
+  if (system.Find(window) != nullptr) return system.Send(window, id, wParam, lParam);
+  // A window that is not ours gets the message as it stands, through user32.
+  if (window == nullptr || !::IsWindow(ToHwnd(window))) return 0;
+  return static_cast<Result>(
+      ::SendMessageW(ToHwnd(window), id, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
+}
+
+// Any thread. A window of ours takes posts while it lives and is not being destroyed; its messages wait
+// in the loop's own queue, in posting order with everything else posted, and a message whose window went
+// before delivery is handed to its drop handler. A window that is not ours gets it through user32.
+bool PostMessage(WindowHandle window, MessageId id, WParam wParam, LParam lParam,
+                 DropHandler releaseIfDropped) {
+  if (window == nullptr) return false;
+  if (WindowSystem::Get().AcceptsPosts(window)) {
+    detail::LoopAccess::PostWindowMessage(Message{window, id, wParam, lParam}, std::move(releaseIfDropped));
+    return true;
+  }
+  HWND hwnd = ToHwnd(window);
+  DWORD process = 0;
+  if (!::IsWindow(hwnd) || ::GetWindowThreadProcessId(hwnd, &process) == 0) return false;
+  // Ours once and being destroyed: refused, as a post to a window that is going.
+  if (process == ::GetCurrentProcessId()) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(hwnd, name, 32);
+    if (std::wstring_view(name) == w32::WindowClassName()) return false;
+  }
+  return ::PostMessageW(hwnd, id, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != FALSE;
+}
+
+Result NotifyParentCommand(WindowHandle control, int code) {
+  if (!IsWindow(control) || !IsChildStyle(ToHwnd(control))) return 0;
+  WindowHandle parent = ToHandle(::GetParent(ToHwnd(control)));
+  return SendMessage(parent, Msg::Command, PackCommand(GetDlgCtrlID(control), code),
+                     reinterpret_cast<LParam>(control));
+}
+
+// The header has NMHDR's layout (the window, the id, the code), so a parent that is not ours reads it.
+Result SendNotify(WindowHandle control, NotifyHeader& header) {
+  if (!IsWindow(control) || !IsChildStyle(ToHwnd(control))) return 0;
+  WindowHandle parent = ToHandle(::GetParent(ToHwnd(control)));
+  header.from = control;
+  header.id = GetDlgCtrlID(control);
+  return SendMessage(parent, Msg::Notify, static_cast<WParam>(header.id), reinterpret_cast<LParam>(&header));
+}
+
+// Only a parent of ours understands our colour request; another answers with the defaults.
+const Brush* RequestControlColours(WindowHandle control, MessageId request, ControlColours& colours) {
+  if (!IsWindow(control) || !IsChildStyle(ToHwnd(control))) return nullptr;
+  WindowHandle parent = ToHandle(::GetParent(ToHwnd(control)));
+  if (WindowSystem::Get().Find(parent) == nullptr) return nullptr;
+  const Result answer = SendMessage(parent, request, reinterpret_cast<WParam>(&colours),
+                                    reinterpret_cast<LParam>(control));
+  return reinterpret_cast<const Brush*>(answer);
+}
+
+bool SetTimer(WindowHandle window, int id, int elapseMs) {
+  if (!OnThread("SetTimer") || WindowSystem::Get().Find(window) == nullptr || !IsWindow(window)) return false;
+  detail::LoopAccess::SetWindowTimer(window, id, elapseMs);
+  return true;
+}
+
+bool KillTimer(WindowHandle window, int id) {
+  return OnThread("KillTimer") && detail::LoopAccess::KillWindowTimer(window, id);
+}
+
+bool WatchWindow(WindowHandle listener, WindowHandle watched) {
+  if (!OnThread("WatchWindow")) return false;
+  auto& system = WindowSystem::Get();
+  WindowRecord* record = system.Find(watched);
+  if (record == nullptr || record->destroying || system.Find(listener) == nullptr || !IsWindow(listener) ||
+      listener == watched)
+    return false;
+  auto& list = record->watchers;
+  if (std::find(list.begin(), list.end(), ToHwnd(listener)) == list.end()) list.push_back(ToHwnd(listener));
+  return true;
+}
+
+bool UnwatchWindow(WindowHandle listener, WindowHandle watched) {
+  if (!OnThread("UnwatchWindow")) return false;
+  WindowRecord* record = WindowSystem::Get().Find(watched);
+  if (record == nullptr) return false;
+  auto& list = record->watchers;
+  auto it = std::find(list.begin(), list.end(), ToHwnd(listener));
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+bool CenterWindow(WindowHandle window, WindowHandle over) {
+  if (!IsWindow(window) || !IsWindow(over)) return false;
+  const Rect target = GetWindowRect(over);
+  const Rect own = GetWindowRelativeRect(window);
+  const int w = own.width, h = own.height;
+  Point at{target.Left() + (target.width - w) / 2, target.Top() + (target.height - h) / 2};
+  if (IsChildStyle(ToHwnd(window))) at = ScreenToClient(ToHandle(::GetParent(ToHwnd(window))), at);
+  return MoveWindow(window, Rect{at.x, at.y, w, h}, true);
+}
+
+}  // namespace win
