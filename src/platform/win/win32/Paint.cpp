@@ -97,6 +97,27 @@ void PrintForeign(HWND foreign, gfx::Surface& target, Point at) {
   ::DeleteDC(dc);
 }
 
+// An opaque window's pixels as the display shows them: the colour without its alpha (a pixel painted
+// half transparent shows its own colour, as on a surface composed without blending).
+void DropAlpha(gfx::Surface& pixels) {
+  const int w = pixels.Width(), h = pixels.Height();
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels.Data() + static_cast<std::ptrdiff_t>(y) * pixels.Stride());
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = row[x];
+      const std::uint32_t a = v >> 24;
+      if (a == 255) continue;
+      if (a == 0) {
+        row[x] = 0xFF000000u;
+        continue;
+      }
+      auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+      row[x] = 0xFF000000u | straight((v >> 16) & 255) << 16 | straight((v >> 8) & 255) << 8 | straight(v & 255);
+    }
+  }
+  pixels.MarkDirty();
+}
+
 // What the window shows in `part` (client coordinates): its surface, over its ancestors' when it is not
 // opaque, down to the nearest opaque one (or the host's window beneath ours, or the desktop colour).
 std::unique_ptr<gfx::Surface> Compose(WindowRecord& record, const Rect& part) {
@@ -129,6 +150,7 @@ std::unique_ptr<gfx::Surface> Compose(WindowRecord& record, const Rect& part) {
     const Point o = ScreenOrigin(r->hwnd);
     canvas.DrawSurface(*surface, Point{o.x - at.x, o.y - at.y}, std::nullopt, r->Opaque());
   }
+  DropAlpha(*shot);
   return shot;
 }
 
@@ -159,7 +181,9 @@ void Present(WindowRecord& record, HDC dc, const Rect& part) {
   if (record.Opaque()) {
     const std::shared_ptr<gfx::Surface> surface = WindowSystem::Get().EnsureSurface(record);
     const std::unique_ptr<gfx::Surface> pixels = surface->Copy(shown);
-    if (pixels) Blit(dc, *pixels, Point{shown.Left(), shown.Top()});
+    if (!pixels) return;
+    DropAlpha(*pixels);
+    Blit(dc, *pixels, Point{shown.Left(), shown.Top()});
     return;
   }
   const std::unique_ptr<gfx::Surface> pixels = Compose(record, shown);
@@ -210,6 +234,42 @@ void OnPaint(WindowRecord& record) {
   if (after != nullptr && !after->destroying) Present(*after, dc, shown);
   if (::IsWindow(hwnd)) ::EndPaint(hwnd, &ps);
   if (after != nullptr && !after->destroying && !shown.IsEmpty()) PresentDescendants(hwnd, shown);
+}
+
+namespace {
+
+// Our shown windows in composition order: each top-level window bottom to top, then its children bottom
+// to top, depth first.
+void CollectShown(HWND hwnd, std::vector<HWND>& order) {
+  order.push_back(hwnd);
+  std::vector<HWND> children;
+  for (HWND c = ::GetWindow(hwnd, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if ((::GetWindowLongW(*it, GWL_STYLE) & WS_VISIBLE) != 0) CollectShown(*it, order);
+  }
+}
+
+}  // namespace
+
+bool PaintPass() {
+  std::vector<HWND> order;
+  for (WindowHandle top : GetTopLevelWindows()) {
+    if ((::GetWindowLongW(ToHwnd(top), GWL_STYLE) & WS_VISIBLE) != 0) CollectShown(ToHwnd(top), order);
+  }
+  bool painted = false;
+  for (HWND hwnd : order) {
+    if (::IsWindow(hwnd) && ::GetUpdateRect(hwnd, nullptr, FALSE)) {
+      ::RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+      painted = true;
+    }
+  }
+  // Windows that are not ours (the host's, in a test) paint as user32 orders them.
+  MSG msg;
+  for (int budget = 256; budget > 0 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); --budget) {
+    ::DispatchMessageW(&msg);
+    painted = true;
+  }
+  return painted;
 }
 
 void OnPrintClient(WindowRecord& record, HDC dc) {

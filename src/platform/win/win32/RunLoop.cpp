@@ -364,16 +364,6 @@ bool PumpSystemMessages(bool& ran, bool& quit, int& quitCode) {
   return true;
 }
 
-bool PumpPaints() {
-  MSG msg;
-  bool painted = false;
-  for (int budget = kPaintsPerTurn; budget > 0 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
-       --budget) {
-    painted = true;
-    ::DispatchMessageW(&msg);
-  }
-  return painted;
-}
 
 }  // namespace
 
@@ -401,7 +391,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   }
   if (ran) return true;
   // Painting comes before timers, as WM_PAINT before WM_TIMER.
-  if (PumpPaints()) return true;
+  if (w32::PaintPass()) return true;
   if (FireDueTimer(state)) return true;
   if (state.virtualClock && !state.advanceTargets.empty() && state.virtualNow < state.advanceTargets.back()) {
     Millis next = state.advanceTargets.back();

@@ -56,10 +56,18 @@ namespace w32 {
 
 gfx::Colour DesktopColour() { return ScreenState().desktop; }
 
+// Every pending paint done, and the display caught up with it: a window raised or uncovered is shown
+// again by the system only after it hears of it from the display, which a round trip (a one-pixel
+// read) and the thread's message check between two looks at the queue make sure of.
 void PaintPending() {
+  for (int pass = 0; pass < 16 && PaintPass(); ++pass) {
+  }
   MSG msg;
-  for (int budget = 4096; budget > 0 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); --budget)
-    ::DispatchMessageW(&msg);
+  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  ReadScreen(Rect{0, 0, 1, 1});
+  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  for (int pass = 0; pass < 16 && PaintPass(); ++pass) {
+  }
   ::GdiFlush();
 }
 

@@ -78,6 +78,8 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
     return nullptr;
   }
   const WindowHandle handle = ToHandle(hwnd);
+  // user32 puts a new child at the bottom of its siblings; ours goes on top, as it is made last.
+  if (child) ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   w32::SyncPlaceOf(hwnd);  // Size and Move, if creation did not send them
   if (visible && win::IsWindow(handle)) win::ShowWindow(handle, true);
   return win::IsWindow(handle) ? handle : nullptr;
@@ -215,6 +217,12 @@ bool DestroyWindow(WindowHandle window) {
   // As user32: owned windows go first, then the window (WM_DESTROY), then its children. Each one's
   // destruction begins (posts refused, watchers told, input let go) before its Destroy message.
   w32::BeginDestructionOf(hwnd);
+  // The windows it owns go bottom to top, each with its own owned windows first.
+  if (!IsChildStyle(hwnd)) {
+    for (WindowHandle top : GetTopLevelWindows()) {
+      if (::GetWindow(ToHwnd(top), GW_OWNER) == hwnd) DestroyWindow(top);
+    }
+  }
   return ::DestroyWindow(hwnd) != FALSE;
 }
 
@@ -307,6 +315,32 @@ std::uint32_t GetExStyle(WindowHandle window) {
 
 namespace {
 
+// The unowned top-level window a top-level window stacks with (itself when it has no owner).
+HWND StackRoot(HWND hwnd) {
+  for (HWND owner = ::GetWindow(hwnd, GW_OWNER); owner != nullptr; owner = ::GetWindow(hwnd, GW_OWNER)) hwnd = owner;
+  return hwnd;
+}
+
+// A top-level window shown goes to the top, as user32 raises it; an owned window goes directly above the
+// windows of its owner's stack instead (owned popups stay with their owners, above windows that came up
+// over the owner).
+void RaiseTopLevel(HWND hwnd) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  const HWND root = StackRoot(hwnd);
+  if (root == hwnd) {
+    ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kFlags);
+    return;
+  }
+  // The highest window of the stack other than this one; the window above it is the one to go under.
+  for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (w == hwnd || StackRoot(w) != root) continue;
+    HWND above = ::GetWindow(w, GW_HWNDPREV);
+    if (above == hwnd) return;  // already directly above
+    ::SetWindowPos(hwnd, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, kFlags);
+    return;
+  }
+}
+
 // As a Win32 window has no pixels while hidden, a shown window and its shown children paint afresh.
 void InvalidateTree(WindowHandle window) {
   InvalidateRect(window, std::nullopt, true);
@@ -328,8 +362,7 @@ bool ShowWindow(WindowHandle window, bool show) {
   ::ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
   if (!IsWindow(window)) return wasVisible;
   if (show) {
-    if (!IsChildStyle(hwnd))
-      ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!IsChildStyle(hwnd)) RaiseTopLevel(hwnd);
     if (system.Find(window) != nullptr) InvalidateTree(window);
   }
   system.NotifyWatchers(window, show ? WindowChange::Shown : WindowChange::Hidden);
@@ -379,8 +412,21 @@ bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
 
 bool SetZOrder(WindowHandle window, ZOrder::Place place) {
   if (!OnThread("SetZOrder") || !IsWindow(window)) return false;
-  return ::SetWindowPos(ToHwnd(window), place == ZOrder::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
-                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  HWND hwnd = ToHwnd(window);
+  if (place == ZOrder::Top && !IsChildStyle(hwnd)) {
+    // A top-level window comes up with the windows of its stack: those it owns go to the top first, bottom
+    // to top, then the window itself, which user32 keeps beneath them (raised alone, an owner would stay
+    // beneath windows that lie between it and its owned ones).
+    std::vector<HWND> owned;
+    for (WindowHandle top : GetTopLevelWindows()) {
+      HWND w = ToHwnd(top);
+      if (w != hwnd && StackRoot(w) == hwnd) owned.push_back(w);
+    }
+    for (HWND w : owned) ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, kFlags);
+    return ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kFlags) != FALSE;  // user32 keeps it beneath them
+  }
+  return ::SetWindowPos(hwnd, place == ZOrder::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, kFlags) != FALSE;
 }
 
 bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {

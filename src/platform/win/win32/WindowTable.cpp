@@ -236,9 +236,15 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_DESTROY:
       BeginDestruction(*record);
+      record->destroySent = true;
       system.Send(handle, Msg::Destroy, 0, 0);
       return 0;
     case WM_NCDESTROY: {
+      if (!record->destroySent) {  // refused at creation: user32 sent no WM_DESTROY
+        BeginDestruction(*record);
+        record->destroySent = true;
+        system.Send(handle, Msg::Destroy, 0, 0);
+      }
       Window* object = record->object;
       ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       system.Remove(hwnd);

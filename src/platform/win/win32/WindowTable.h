@@ -43,6 +43,7 @@ struct WindowRecord {
   Rect sentRect{0, 0, -1, -1};            // the place and size last told (Move, Size)
   int id = 0;                              // the control id (top-level windows have one too)
   bool destroying = false;
+  bool destroySent = false;  // Destroy told (user32 sends no WM_DESTROY to a window refused at WM_CREATE)
   w32::CreateContext* creating = nullptr;  // during CreateWindowEx, for WM_CREATE
   // The top-level window's focus memory: the window of its tree that last had the focus, and the one the
   // focus came from when it entered the tree.
@@ -148,7 +149,10 @@ bool OnSystemMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Screen (Screen.cpp): the colour shown beneath a top-level window that is not opaque.
 gfx::Colour DesktopColour();
-// Sends WM_PAINT now to every window of ours that waits for one (before a screenshot).
+// The paint pass: WM_PAINT now to every window that waits for one, ours in composition order (parents
+// before their children, top-level windows bottom to top). True when it painted.
+bool PaintPass();
+// Paint passes until nothing waits (before a screenshot).
 void PaintPending();
 
 // The system's focus moved to or from a window of ours (real clock only: user32 follows ours).
