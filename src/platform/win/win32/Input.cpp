@@ -373,7 +373,7 @@ void Screen::Key(const KeyEvent& key) {
 }
 
 void Screen::SetKeyHook(std::function<bool(const KeyEvent&)> hook) {
-  if (!detail::OnWindowThread("Screen::SetKeyHook")) std::abort();
+  detail::RequireWindowThread("Screen::SetKeyHook");
   state_->keyHook = std::move(hook);
 }
 

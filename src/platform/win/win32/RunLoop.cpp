@@ -88,8 +88,6 @@ struct LoopData {
   std::uint64_t sequence = 0;
   std::uint64_t nextCallbackKey = 1;
 
-  std::vector<std::pair<int, std::function<bool()>>> sources;
-  int nextSourceId = 1;
   std::map<int, std::function<void()>> descriptors;
 
   int depth = 0;                       // nesting of Run / RunUntil / RunUntilIdle / AdvanceBy
@@ -206,20 +204,6 @@ void RunLoop::WakeUp() {
   if (pump != nullptr && !state_->wakePosted.exchange(true)) ::PostMessageW(pump, kWakeMessage, 0, 0);
 }
 
-int RunLoop::AddTaskSource(std::function<bool()> drain) {
-  if (!detail::OnWindowThread("RunLoop::AddTaskSource")) return 0;
-  const int id = state_->nextSourceId++;
-  state_->sources.emplace_back(id, std::move(drain));
-  return id;
-}
-
-void RunLoop::RemoveTaskSource(int id) {
-  if (!detail::OnWindowThread("RunLoop::RemoveTaskSource")) return;
-  auto& sources = state_->sources;
-  sources.erase(std::remove_if(sources.begin(), sources.end(), [id](const auto& s) { return s.first == id; }),
-                sources.end());
-}
-
 int RunLoop::NestingDepth() const { return state_->depth; }
 
 bool RunLoop::HasIdleTasks() const {
@@ -232,7 +216,7 @@ void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
   if (detail::OnWindowThread("RunLoop::WatchDescriptor")) state_->descriptors[fd] = std::move(ready);
 }
 void RunLoop::UnwatchDescriptor(int fd) {
-  if (!detail::OnWindowThread("RunLoop::UnwatchDescriptor")) std::abort();
+  detail::RequireWindowThread("RunLoop::UnwatchDescriptor");
   state_->descriptors.erase(fd);
 }
 
@@ -278,7 +262,7 @@ std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
 }
 
 void RunLoop::CancelCallback(std::uint64_t id) {
-  if (!detail::OnWindowThread("RunLoop::CancelCallback")) std::abort();
+  detail::RequireWindowThread("RunLoop::CancelCallback");
   auto& timers = state_->timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.key == id; }),
                timers.end());
@@ -367,17 +351,13 @@ bool PumpSystemMessages(bool& ran, bool& quit, int& quitCode) {
 
 }  // namespace
 
-// One turn: posted work, task sources, then the thread's system messages; when none of them ran, the
+// One turn: posted work, then the thread's system messages; when none of them ran, the
 // paints; when nothing needed painting, one due timer; when that found nothing either, virtual time
 // moves on toward a running AdvanceBy's target; then, in blocking loops only, one idle task.
 bool RunLoop::Turn(bool serveIdleTasks) {
   State& state = *state_;
   state.wakePosted = false;
   bool ran = ServePosted();
-  const auto sources = state.sources;  // a copy: a source may remove itself while it runs
-  for (const auto& [id, drain] : sources) {
-    if (drain()) ran = true;
-  }
   if (!state.descriptors.empty()) {
     std::vector<std::function<void()>> ready;
     for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);

@@ -44,7 +44,7 @@ Window::Window() = default;
 // object deleted on another thread ends the process with the thread check's report, in every build.
 Window::~Window() {
   if (handle_ == nullptr) return;
-  if (!detail::OnWindowThread("~Window (a window object deleted on another thread)")) std::abort();
+  detail::RequireWindowThread("~Window");
   const WindowHandle handle = handle_;
   win::DestroyWindow(handle);
   if (WindowRecord* record = WindowSystem::Get().Find(handle)) record->object = nullptr;
