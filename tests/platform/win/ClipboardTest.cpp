@@ -107,6 +107,9 @@ class RefusingDesktop : public win::Backend {
 };
 
 TEST(Clipboard, TheTextGoesToTheBackEndAndItsRefusalIsAFailure) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Win32 the clipboard is the system's; no back end takes the text";
+#endif
   auto desktop = std::make_unique<RefusingDesktop>();
   RefusingDesktop* raw = desktop.get();
   win::Screen::Get().SetBackend(std::move(desktop));

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "win/ContainedFailure.h"
 #include "win/Message.h"
 #include "win/RunLoop.h"
 #include "win/detail/ThreadAffinity.h"
@@ -63,9 +64,9 @@ void RunContained(const std::function<void()>& task) {
   try {
     task();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "run loop: a task failed: %s\n", e.what());
+    ReportContainedFailure(std::string("run loop: a task failed: ") + e.what());
   } catch (...) {
-    std::fprintf(stderr, "run loop: a task failed\n");
+    ReportContainedFailure("run loop: a task failed");
   }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "gfx/Canvas.h"
+#include "win/ContainedFailure.h"
 #include "win/RunLoop.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ThreadAffinity.h"
@@ -85,6 +86,17 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
   return win::IsWindow(handle) ? handle : nullptr;
 }
 
+namespace {
+
+// "window message 0x1 failed"
+std::string MessageFailure(MessageId id) {
+  char text[48];
+  std::snprintf(text, sizeof text, "window message 0x%x failed", static_cast<unsigned>(id));
+  return text;
+}
+
+}  // namespace
+
 // A window class's handler is the plug-in's code running inside the host's loop: an exception it lets
 // out ends that one message (answered 0), never the loop or the host around it.
 Result Window::Dispatch(const Message& m) {
@@ -93,9 +105,9 @@ Result Window::Dispatch(const Message& m) {
     if (ProcessMessage(m, result)) return result;
     return DefaultProcessing(m);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "window message 0x%x failed: %s\n", static_cast<unsigned>(m.id), e.what());
+    ReportContainedFailure(MessageFailure(m.id) + ": " + e.what());
   } catch (...) {
-    std::fprintf(stderr, "window message 0x%x failed\n", static_cast<unsigned>(m.id));
+    ReportContainedFailure(MessageFailure(m.id));
   }
   return 0;
 }
