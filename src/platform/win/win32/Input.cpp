@@ -221,13 +221,9 @@ bool OnSystemMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (over == nullptr || WindowSystem::Get().Find(over) == nullptr) screen.MouseLeftScreen();
       return true;
     }
-    case WM_MOUSEWHEEL: {
-      // lParam is the screen point already.
-      const Point at{p.x, p.y};
-      WindowHandle target = InputTarget(at);
-      if (target != nullptr) SendMessage(target, Msg::MouseWheel, static_cast<WParam>(wParam), lParam);
+    case WM_MOUSEWHEEL:  // lParam is the screen point already
+      screen.MouseWheel(Point{p.x, p.y}, GET_WHEEL_DELTA_WPARAM(wParam));
       return true;
-    }
     case WM_CAPTURECHANGED: {
       MouseState& mouse = Mouse();
       // Another window (not through us) took the capture: ours ends.
@@ -275,6 +271,7 @@ void OnSystemFocus(HWND hwnd, bool gained, HWND other) {
 }  // namespace w32
 
 WindowHandle Screen::WindowFromPoint(gfx::Point p) const {
+  if (!detail::OnWindowThread("Screen::WindowFromPoint")) return nullptr;
   for (HWND top = ::GetTopWindow(nullptr); top != nullptr; top = ::GetWindow(top, GW_HWNDNEXT)) {
     if (HWND hit = HitTree(top, p)) return ToHandle(hit);
   }
@@ -345,6 +342,12 @@ void Screen::MouseUp(gfx::Point p, MouseButton button) {
     return;
   }
   if (WindowHandle target = InputTarget(p)) SendMessage(target, Msg::LButtonUp, KeysDown(), ClientPoint(target, p));
+}
+
+void Screen::MouseWheel(gfx::Point p, int delta) {
+  if (!detail::OnWindowThread("Screen::MouseWheel")) return;
+  if (WindowHandle target = InputTarget(p))
+    SendMessage(target, Msg::MouseWheel, PackCommand(static_cast<int>(KeysDown()), delta), PackPoint(p.x, p.y));
 }
 
 void Screen::MouseLeftScreen() {

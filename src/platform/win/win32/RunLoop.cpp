@@ -163,12 +163,15 @@ HWND PumpWindow() {
 }  // namespace w32
 
 void RunLoop::UseVirtualClock() {
+  if (!detail::OnWindowThread("RunLoop::UseVirtualClock")) return;
   state_->virtualClock = true;
   state_->virtualNow = 0;
   if (HWND pump = state_->pump.load()) ::KillTimer(pump, kTimerId);
 }
 
-void RunLoop::UseRealClock() { state_->virtualClock = false; }
+void RunLoop::UseRealClock() {
+  if (detail::OnWindowThread("RunLoop::UseRealClock")) state_->virtualClock = false;
+}
 bool RunLoop::IsVirtual() const { return state_->virtualClock; }
 
 Millis RunLoop::Now() const { return state_->Now(); }
@@ -205,7 +208,7 @@ void RunLoop::WakeUp() {
   if (pump != nullptr && !state_->wakePosted.exchange(true)) ::PostMessageW(pump, kWakeMessage, 0, 0);
 }
 
-int RunLoop::NestingDepth() const { return state_->depth; }
+int RunLoop::NestingDepth() const { return detail::OnWindowThread("RunLoop::NestingDepth") ? state_->depth : 0; }
 
 bool RunLoop::HasIdleTasks() const {
   std::lock_guard lock(state_->mutex);

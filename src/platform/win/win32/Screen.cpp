@@ -56,16 +56,28 @@ namespace w32 {
 
 gfx::Colour DesktopColour() { return ScreenState().desktop; }
 
-// Every pending paint done, and the display caught up with it: a window raised or uncovered is shown
-// again by the system only after it hears of it from the display, which a round trip (a one-pixel
-// read) and the thread's message check between two looks at the queue make sure of.
+// The display caught up with what the system asked of it: two round trips (a one-pixel read of the
+// screen each), each followed by the thread's check for the display's events (a look at the queue for a
+// message nobody sends). A display server tells the system asynchronously that a window was mapped or
+// uncovered; the system acts on it when it next looks, and a window mapped but not yet reported would
+// come back to the top of the stack after a later restack.
+void SyncWithDisplay() {
+  constexpr UINT kNeverSent = WM_APP + 0x3FFF;
+  HDC screen = ::GetDC(nullptr);
+  MSG msg;
+  for (int round = 0; round < 2; ++round) {
+    ::GetPixel(screen, 0, 0);
+    ::PeekMessageW(&msg, nullptr, kNeverSent, kNeverSent, PM_REMOVE);
+  }
+  ::ReleaseDC(nullptr, screen);
+}
+
+// Every pending paint done, and the display caught up with it (a raised window is shown again only
+// after the display tells the system).
 void PaintPending() {
   for (int pass = 0; pass < 16 && PaintPass(); ++pass) {
   }
-  MSG msg;
-  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  ReadScreen(Rect{0, 0, 1, 1});
-  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  SyncWithDisplay();
   for (int pass = 0; pass < 16 && PaintPass(); ++pass) {
   }
   ::GdiFlush();
@@ -118,6 +130,7 @@ void Screen::SetSize(gfx::Size size) {
 }
 
 gfx::Size Screen::GetSize() const {
+  if (!detail::OnWindowThread("Screen::GetSize")) return gfx::Size{};
   if (state_->size) return *state_->size;
   return gfx::Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
@@ -135,7 +148,9 @@ void Screen::SetBackend(std::unique_ptr<Backend> backend) {
   state_->backend->ScreenResized(GetSize());
 }
 
-Backend* Screen::GetBackend() const { return state_->backend.get(); }
+Backend* Screen::GetBackend() const {
+  return detail::OnWindowThread("Screen::GetBackend") ? state_->backend.get() : nullptr;
+}
 
 // The system composes; what waits is our windows' paints.
 void Screen::Compose() {
@@ -158,7 +173,9 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
   return ReadScreen(GetWindowRect(window));
 }
 
-bool Screen::WriteScreenshot(const std::string& pngPath) { return Surface().WritePng(pngPath); }
+bool Screen::WriteScreenshot(const std::string& pngPath) {
+  return detail::OnWindowThread("Screen::WriteScreenshot") && Surface().WritePng(pngPath);
+}
 
 bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPath) {
   auto shot = CaptureWindow(window);

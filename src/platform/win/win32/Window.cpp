@@ -66,8 +66,12 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
   if (opaque_) exStyle |= ExStyle::Opaque;
   DWORD systemStyle = style & ~WS_VISIBLE;
   if (!child) systemStyle |= WS_POPUP;  // never an overlapped window with a caption user32 would add
+  // A system menu without a caption shows nothing; kept as ours only, so that no display server takes
+  // the popup for a frame of its own to manage (Wine's X11 driver would, and wait for it on every hide).
+  const std::uint32_t keptStyle = child ? 0 : (style & Style::SysMenu);
+  systemStyle &= ~keptStyle;
   w32::CreateContext context{this, CreateParams{createParam, parentHwnd != nullptr ? parent : nullptr, rect, style, id},
-                             exStyle, id};
+                             exStyle, id, keptStyle};
   const Rect place{rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height)};
   const std::wstring title(text.begin(), text.end());
   HWND hwnd = ::CreateWindowExW(SystemExStyle(exStyle), w32::WindowClassName(), title.c_str(), systemStyle,
@@ -188,6 +192,9 @@ Result Window::DefaultProcessing(const Message& m) {
       return 0;
     }
     case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
+    case Msg::MouseWheel:  // to the parent, so a list scrolls whichever of its parts the mouse is over
+      if (IsChildStyle(ToHwnd(m.window))) return win::SendMessage(win::GetParent(m.window), m.id, m.wParam, m.lParam);
+      return 0;
     case Msg::Close: win::DestroyWindow(m.window); return 0;
     case Msg::SetText:
       if (auto* text = m.PointerAs<const std::u16string>()) {
@@ -209,8 +216,10 @@ Result Window::DefaultProcessing(const Message& m) {
 
 // --- Operations on handles -----------------------------------------------------------------------------
 
+// Every query on a handle is the window thread's too (reported as "a window function", as the table
+// lookup of the stand-in is).
 bool IsWindow(WindowHandle window) {
-  if (window == nullptr || !::IsWindow(ToHwnd(window))) return false;
+  if (!OnThread("a window function") || window == nullptr || !::IsWindow(ToHwnd(window))) return false;
   WindowRecord* record = WindowSystem::Get().Find(window);
   return record == nullptr || !record->destroying;
 }
@@ -257,7 +266,7 @@ bool IsChild(WindowHandle parent, WindowHandle window) {
 }
 
 WindowHandle GetAncestorRoot(WindowHandle window) {
-  if (window == nullptr || !::IsWindow(ToHwnd(window))) return nullptr;
+  if (!IsWindow(window)) return nullptr;
   return ToHandle(::GetAncestor(ToHwnd(window), GA_ROOT));
 }
 
@@ -301,6 +310,7 @@ int GetDlgCtrlID(WindowHandle window) {
 
 // Our top-level windows bottom to top, as user32 stacks them (owned windows above their owners).
 std::vector<WindowHandle> GetTopLevelWindows() {
+  if (!OnThread("GetTopLevelWindows")) return {};
   auto& system = WindowSystem::Get();
   std::vector<WindowHandle> windows;
   for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
@@ -315,7 +325,9 @@ std::vector<WindowHandle> GetChildWindows(WindowHandle parent) {
 }
 
 std::uint32_t GetStyle(WindowHandle window) {
-  return IsWindow(window) ? SystemStyle(ToHwnd(window)) : 0;
+  if (!IsWindow(window)) return 0;
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  return SystemStyle(ToHwnd(window)) | (record != nullptr ? record->keptStyle : 0);
 }
 
 std::uint32_t GetExStyle(WindowHandle window) {
@@ -338,6 +350,7 @@ HWND StackRoot(HWND hwnd) {
 // over the owner).
 void RaiseTopLevel(HWND hwnd) {
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  w32::SyncWithDisplay();
   const HWND root = StackRoot(hwnd);
   if (root == hwnd) {
     ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kFlags);
@@ -392,7 +405,7 @@ bool IsWindowVisible(WindowHandle window) {
 }
 
 bool EnableWindow(WindowHandle window, bool enable) {
-  if (!OnThread("EnableWindow") || !IsWindow(window)) return false;
+  if (!OnThread("a window function") || !IsWindow(window)) return false;
   HWND hwnd = ToHwnd(window);
   const bool wasDisabled = ::IsWindowEnabled(hwnd) == FALSE;
   if (wasDisabled != enable) return wasDisabled;
@@ -423,9 +436,10 @@ bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
 }
 
 bool SetZOrder(WindowHandle window, ZOrder::Place place) {
-  if (!OnThread("SetZOrder") || !IsWindow(window)) return false;
+  if (!OnThread("a window function") || !IsWindow(window)) return false;
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   HWND hwnd = ToHwnd(window);
+  if (!IsChildStyle(hwnd)) w32::SyncWithDisplay();
   if (place == ZOrder::Top && !IsChildStyle(hwnd)) {
     // A top-level window comes up with the windows of its stack: those it owns go to the top first, bottom
     // to top, then the window itself, which user32 keeps beneath them (raised alone, an owner would stay
@@ -442,11 +456,12 @@ bool SetZOrder(WindowHandle window, ZOrder::Place place) {
 }
 
 bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
-  if (!OnThread("SetZOrderAfter") || !IsWindow(window) || !IsWindow(insertAfter) || window == insertAfter)
+  if (!OnThread("a window function") || !IsWindow(window) || !IsWindow(insertAfter) || window == insertAfter)
     return false;
   HWND hwnd = ToHwnd(window), after = ToHwnd(insertAfter);
   if (IsChildStyle(hwnd) != IsChildStyle(after)) return false;
   if (IsChildStyle(hwnd) && ::GetParent(hwnd) != ::GetParent(after)) return false;
+  if (!IsChildStyle(hwnd)) w32::SyncWithDisplay();
   // "After" in user32's terms is directly below.
   return ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
 }
@@ -499,7 +514,7 @@ std::u16string GetWindowText(WindowHandle window) {
 }
 
 bool SetWindowRegion(WindowHandle window, std::optional<Region> region, bool redraw) {
-  if (!OnThread("SetWindowRegion") || !IsWindow(window)) return false;
+  if (!OnThread("a window function") || !IsWindow(window)) return false;
   HRGN rgn = nullptr;
   if (region) {
     const Rect& b = region->bounds;
@@ -592,7 +607,7 @@ bool KillTimer(WindowHandle window, int id) {
 }
 
 bool WatchWindow(WindowHandle listener, WindowHandle watched) {
-  if (!OnThread("WatchWindow")) return false;
+  if (!OnThread("a window function")) return false;
   auto& system = WindowSystem::Get();
   WindowRecord* record = system.Find(watched);
   if (record == nullptr || record->destroying || system.Find(listener) == nullptr || !IsWindow(listener) ||
@@ -604,7 +619,7 @@ bool WatchWindow(WindowHandle listener, WindowHandle watched) {
 }
 
 bool UnwatchWindow(WindowHandle listener, WindowHandle watched) {
-  if (!OnThread("UnwatchWindow")) return false;
+  if (!OnThread("a window function")) return false;
   WindowRecord* record = WindowSystem::Get().Find(watched);
   if (record == nullptr) return false;
   auto& list = record->watchers;

@@ -211,6 +211,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       WindowRecord& record = system.Add(hwnd, context->object, context->exStyle);
       record.background = WindowSystem::Background(*context->object);
       record.id = context->id;
+      record.keptStyle = context->keptStyle;
       record.creating = context;
       ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
       WindowSystem::SetHandle(*context->object, ToHandle(hwnd));

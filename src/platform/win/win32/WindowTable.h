@@ -31,6 +31,7 @@ struct WindowRecord {
   HWND hwnd = nullptr;
   Window* object = nullptr;
   std::uint32_t exStyle = 0;  // ours, ExStyle::Opaque included (user32 has no such bit)
+  std::uint32_t keptStyle = 0;  // style bits of ours that user32 is not given (see Window::Create)
   std::optional<gfx::Colour> background;
   std::optional<Region> region;
   // The backing surface of the client size. Shared with a PaintScope drawing into it, so a resize or a
@@ -103,6 +104,7 @@ struct CreateContext {
   CreateParams params;
   std::uint32_t exStyle = 0;
   int id = 0;
+  std::uint32_t keptStyle = 0;
 };
 
 // The raw message that default processing of the message being dispatched may hand to DefWindowProc.
@@ -152,8 +154,11 @@ gfx::Colour DesktopColour();
 // The paint pass: WM_PAINT now to every window that waits for one, ours in composition order (parents
 // before their children, top-level windows bottom to top). True when it painted.
 bool PaintPass();
-// Paint passes until nothing waits (before a screenshot).
+// Paint passes until nothing waits and the display caught up (before a screenshot).
 void PaintPending();
+// The display's pending news (windows mapped, uncovered) taken in, before top-level windows are
+// restacked and before the screen is read.
+void SyncWithDisplay();
 
 // The system's focus moved to or from a window of ours (real clock only: user32 follows ours).
 void OnSystemFocus(HWND hwnd, bool gained, HWND other);
