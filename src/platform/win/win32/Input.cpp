@@ -120,7 +120,34 @@ void SetSystemCapture(WindowHandle window) {
   }
 }
 
-void ReleaseFor(WindowHandle window, bool going) {
+enum class Going { Destroyed, Hidden, Disabled };
+
+// The focus entered `now`'s tree (from `previous`, null when nothing had it): the top-level window
+// remembers it, and where it came from.
+void NoteFocus(WindowHandle previous, WindowHandle now) {
+  auto& system = WindowSystem::Get();
+  const WindowHandle rootHandle = GetAncestorRoot(now);
+  WindowRecord* root = system.Find(rootHandle);
+  if (root == nullptr) return;
+  root->lastFocus = ToHwnd(now);
+  if (previous != nullptr && GetAncestorRoot(previous) == rootHandle) return;
+  // Nothing had the focus (the owner was disabled before this window took it): it came from where the
+  // owner last had it.
+  WindowRecord* owner = system.Find(::GetWindow(root->hwnd, GW_OWNER));
+  root->focusCameFrom = previous != nullptr ? ToHwnd(previous) : (owner != nullptr ? owner->lastFocus : nullptr);
+}
+
+// A top-level window that held the focus in its tree is hidden or destroyed: the focus goes back to
+// where it came from, if that is still a shown window outside it.
+void ReturnFocus(WindowHandle topLevel) {
+  WindowRecord* record = WindowSystem::Get().Find(topLevel);
+  if (record == nullptr || (::GetWindowLongW(record->hwnd, GWL_STYLE) & WS_CHILD) != 0) return;
+  const WindowHandle target = ToHandle(record->focusCameFrom);
+  if (target != nullptr && IsWindowVisible(target) && !InSubtree(target, topLevel)) SetFocus(target);
+}
+
+void ReleaseFor(WindowHandle window, Going why) {
+  const bool going = why == Going::Destroyed;
   MouseState& mouse = Mouse();
   if (mouse.capture != nullptr && InSubtree(mouse.capture, window)) {
     WindowHandle old = mouse.capture;
@@ -138,6 +165,7 @@ void ReleaseFor(WindowHandle window, bool going) {
     state.focus = nullptr;
     if (w32::SystemInputCounts() && ::GetFocus() == ToHwnd(lost)) ::SetFocus(nullptr);
     if (!going) SendMessage(lost, Msg::KillFocus, 0, 0);
+    if (why != Going::Disabled && state.focus == nullptr) ReturnFocus(window);
   }
 }
 
@@ -168,12 +196,12 @@ namespace w32 {
 bool SystemInputCounts() { return !RunLoop::Get().IsVirtual(); }
 
 void WindowGoing(HWND hwnd) {
-  ReleaseFor(ToHandle(hwnd), true);
+  ReleaseFor(ToHandle(hwnd), Going::Destroyed);
   detail::LoopAccess::KillWindowTimers(ToHandle(hwnd));
   ClipboardWindowGoing(ToHandle(hwnd));
 }
-void WindowHidden(HWND hwnd) { ReleaseFor(ToHandle(hwnd), false); }
-void WindowDisabled(HWND hwnd) { ReleaseFor(ToHandle(hwnd), false); }
+void WindowHidden(HWND hwnd) { ReleaseFor(ToHandle(hwnd), Going::Hidden); }
+void WindowDisabled(HWND hwnd) { ReleaseFor(ToHandle(hwnd), Going::Disabled); }
 
 void BeginCaptionDrag(WindowHandle topLevel) {
   MouseState& mouse = Mouse();
@@ -363,7 +391,13 @@ void Screen::Key(const KeyEvent& key) {
   // A copy: the hook may replace or remove itself while it runs.
   if (const auto hook = state.keyHook; hook && hook(key)) return;
   WindowHandle focus = GetFocus();
-  if (!IsWindow(focus) || IsBlocked(focus)) return;
+  if (!IsWindow(focus)) {
+    // No focused window (it was destroyed, hidden or disabled): the top-most dialog still answers
+    // Esc, Enter and Tab, so the keyboard can always bring the focus back or close it.
+    if (key.down) Dialog::TranslateKey(nullptr, key.key, key.modifiers);
+    return;
+  }
+  if (IsBlocked(focus)) return;
   if (key.down && Dialog::TranslateKey(focus, key.key, key.modifiers)) return;
   state.lastKeyTaken = false;
   const LParam modifiers = static_cast<LParam>(key.modifiers);
@@ -466,6 +500,7 @@ WindowHandle SetFocus(WindowHandle window) {
   if (window != nullptr && !IsWindow(window)) return nullptr;
   if (window == previous) return previous;
   state.focus = window;
+  if (window != nullptr) NoteFocus(previous, window);
   if (w32::SystemInputCounts()) ::SetFocus(ToHwnd(window));
   if (previous != nullptr) SendMessage(previous, Msg::KillFocus, reinterpret_cast<WParam>(window), 0);
   if (window != nullptr && state.focus == window)
