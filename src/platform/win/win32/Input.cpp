@@ -149,11 +149,14 @@ void ReturnFocus(WindowHandle topLevel) {
 void ReleaseFor(WindowHandle window, Going why) {
   const bool going = why == Going::Destroyed;
   MouseState& mouse = Mouse();
-  if (mouse.capture != nullptr && InSubtree(mouse.capture, window)) {
+  // Hiding or disabling releases the capture only when the window itself holds it; a destroyed window
+  // takes its children with it. The holder hears of it either way (before its Destroy).
+  const bool holds = going ? InSubtree(mouse.capture, window) : mouse.capture == window;
+  if (mouse.capture != nullptr && holds) {
     WindowHandle old = mouse.capture;
     mouse.capture = nullptr;
     SetSystemCapture(nullptr);
-    if (!going) SendMessage(old, Msg::CaptureChanged, 0, 0);
+    WindowSystem::Get().Send(old, Msg::CaptureChanged, 0, 0);
   }
   if (going && mouse.tracked != nullptr && InSubtree(mouse.tracked, window)) StopTracking();
   if (mouse.dragging != nullptr && InSubtree(mouse.dragging, window)) mouse.dragging = nullptr;
@@ -319,6 +322,12 @@ void Screen::MouseMove(gfx::Point p) {
   UpdateUnder(WindowFromPoint(p));
   WindowHandle target = InputTarget(p);
   if (target == nullptr) return;
+  // As Win32's WM_SETCURSOR: the window under an uncaptured mouse sets the cursor before it moves.
+  if (!IsWindow(mouse.capture)) {
+    SendMessage(target, Msg::SetCursor, reinterpret_cast<WParam>(target),
+                static_cast<LParam>(PackCommand(static_cast<int>(HitTest::Client), Msg::MouseMove)));
+    if (!IsWindow(target)) return;
+  }
   if (mouse.trackHover && mouse.tracked == target &&
       (std::abs(p.x - mouse.hoverAnchor.x) > kHoverSlop || std::abs(p.y - mouse.hoverAnchor.y) > kHoverSlop)) {
     ArmHover();
@@ -374,6 +383,8 @@ void Screen::MouseUp(gfx::Point p, MouseButton button) {
 
 void Screen::MouseWheel(gfx::Point p, int delta) {
   if (!detail::OnWindowThread("Screen::MouseWheel")) return;
+  MouseState& mouse = Mouse();
+  if (mouse.position.x != p.x || mouse.position.y != p.y) MouseMove(p);
   if (WindowHandle target = InputTarget(p))
     SendMessage(target, Msg::MouseWheel, PackCommand(static_cast<int>(KeysDown()), delta), PackPoint(p.x, p.y));
 }

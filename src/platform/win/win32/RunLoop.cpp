@@ -253,7 +253,9 @@ void RunLoop::KillWindowTimers(WindowHandle window) {
 }
 
 std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
+  detail::BindWindowThread();
   if (!detail::OnWindowThread("RunLoop::CallAfter")) return 0;
+  w32::PumpWindow();
   Timer timer;
   timer.key = state_->nextCallbackKey++;
   timer.due = Now() + std::max<Millis>(0, delay);

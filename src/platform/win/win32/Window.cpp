@@ -57,6 +57,9 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
   detail::BindWindowThread();
   if (!OnThread("CreateWindow")) return nullptr;
   if (handle_ != nullptr) return nullptr;  // one window per object at a time
+  // The loop's hidden window, before anything can be posted to this one: a host whose own message loop
+  // runs (not ours) is served through it.
+  w32::PumpWindow();
   const bool child = (style & Style::Child) != 0;
   HWND parentHwnd = ToHwnd(parent);
   if (child && (parentHwnd == nullptr || !::IsWindow(parentHwnd))) return nullptr;
@@ -192,6 +195,15 @@ Result Window::DefaultProcessing(const Message& m) {
       return 0;
     }
     case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
+    // As DefWindowProc: the parent first (non-zero: it set the cursor), then the arrow.
+    case Msg::SetCursor: {
+      const WindowHandle parent = IsChildStyle(ToHwnd(m.window)) ? win::GetParent(m.window) : nullptr;
+      if (parent != nullptr && WindowSystem::Get().Find(parent) != nullptr &&
+          win::SendMessage(parent, Msg::SetCursor, m.wParam, m.lParam) != 0)
+        return 1;
+      win::SetCursor(Cursor::Arrow);
+      return 0;
+    }
     case Msg::MouseWheel:  // to the parent, so a list scrolls whichever of its parts the mouse is over
       if (IsChildStyle(ToHwnd(m.window))) return win::SendMessage(win::GetParent(m.window), m.id, m.wParam, m.lParam);
       return 0;
@@ -382,10 +394,11 @@ bool ShowWindow(WindowHandle window, bool show) {
   const bool wasVisible = (SystemStyle(hwnd) & WS_VISIBLE) != 0;
   if (wasVisible == show) return wasVisible;
   auto& system = WindowSystem::Get();
-  if (!show) w32::WindowHidden(hwnd);
-  // WM_SHOWWINDOW (our ShowWindow) arrives before the state changes, as user32 sends it.
+  // WM_SHOWWINDOW (our ShowWindow) arrives before the state changes, as user32 sends it; its handler
+  // may destroy the window. Then a hidden window lets go of the focus and the capture.
   ::ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
   if (!IsWindow(window)) return wasVisible;
+  if (!show) w32::WindowHidden(hwnd);
   if (show) {
     if (!IsChildStyle(hwnd)) RaiseTopLevel(hwnd);
     if (system.Find(window) != nullptr) InvalidateTree(window);

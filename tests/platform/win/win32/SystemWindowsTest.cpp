@@ -246,8 +246,7 @@ TEST(SystemWindows, AClipboardThatAnotherThreadHoldsOpenAnswersAccessDenied) {
 TEST(SystemWindows, TheHostsOwnMessageLoopServesWhatAnotherThreadPosts) {
   UseVirtualTime();
   TestWindow top;
-  const win::WindowHandle h = CreateTopLevel(top, R(0, 0, 100, 100));
-  win::RunLoop::Get().RunUntilIdle();
+  const win::WindowHandle h = CreateTopLevel(top, R(0, 0, 100, 100));  // our loop never runs here
   std::vector<int> order;
   bool done = false;
   top.onMessage = [&](TestWindow&, const win::Message& m, win::Result& r) {
