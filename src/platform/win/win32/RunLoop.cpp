@@ -135,6 +135,7 @@ void ArmTimers();
 }  // namespace
 
 HWND PumpWindow() {
+  RunLoop::Get();  // made with the first use, which may be a window's creation
   LoopData& state = *g_loop;
   HWND pump = state.pump.load();
   if (pump != nullptr || !detail::OnWindowThread("RunLoop")) return pump;
