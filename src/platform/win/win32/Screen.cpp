@@ -13,7 +13,7 @@ namespace {
 
 class SystemBackend : public Backend {
  public:
-  void Present(const gfx::Surface&, const Rect&) override {}
+  void Present(const gfx::Surface&, const std::vector<Rect>&) override {}
 };
 
 // The pixels of a screen rectangle as the display shows them (opaque).
