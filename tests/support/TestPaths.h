@@ -7,9 +7,14 @@
 
 namespace tarvel::test {
 
-// The source tree: TARVEL_SOURCE_DIR, or else found from this header's own path.
+// The source tree: TARVEL_SOURCE_DIR, or else the tree the program was built from. __FILE__ is the
+// last resort only: a compiler cache with a base folder makes it relative, and a benchmark run from
+// another folder would then find no settings.
 inline std::filesystem::path SourceDir() {
   if (const char* dir = std::getenv("TARVEL_SOURCE_DIR"); dir != nullptr && *dir != '\0') return dir;
+#ifdef TARVEL_SOURCE_TREE
+  return TARVEL_SOURCE_TREE;
+#endif
   return std::filesystem::path(__FILE__).lexically_normal().parent_path().parent_path().parent_path();
 }
 
