@@ -72,7 +72,7 @@ function(tarvel_test_folder name dir)
     list(APPEND thread_tests ${found})
   endforeach()
   # Under Wine each test takes one slot of the resource "wine" (a prefix and a display of its own, when
-  # ctest is given scripts/stage-windows.sh's resource spec).
+  # ctest is given scripts/stage-windows.sh's resource file).
   # TARVEL_WINDOWS_PENDING_TESTS (gtest patterns) are left out of the Windows build's tests.
   set(slot)
   set(thread_filter "*Thread*")

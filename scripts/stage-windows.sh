@@ -20,7 +20,7 @@ cmake --build --preset windows -- -j"$stage_jobs"
 # Tests run in parallel slots, each with its own Xvfb display and its own Wine prefix and server: tests
 # that click, hover and focus would disturb each other on one display (the pointer, the focus and the
 # window order are the display's and the wine server's). ctest hands each test a slot (the resource
-# "wine" of the spec written below); cmake/wine-run.sh picks that slot's prefix and display.
+# "wine" of the resource file written below); cmake/wine-run.sh picks that slot's prefix and display.
 slots=$stage_jobs
 work=$(mktemp -d "$stage_root/build/windows/wine-run.XXXXXX")
 xvfb_pids=()
@@ -55,7 +55,7 @@ mkdir -p "$WINEPREFIX"
 "$stage_root/cmake/wine-run.sh" cmd /c exit
 wineserver -k 2>/dev/null || true
 wineserver -w
-spec='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+resources='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
 for i in $(seq 0 $((slots - 1))); do
   if [ "$i" -gt 0 ]; then cp -a --reflink=auto "$WINEPREFIX" "$work/slot-$i/prefix"; fi
   WINEPREFIX=$work/slot-$i/prefix wineserver -p
@@ -63,10 +63,10 @@ for i in $(seq 0 $((slots - 1))); do
   # they hold /dev/null open, not the output of a test that ctest waits to end.
   WINEPREFIX=$work/slot-$i/prefix DISPLAY=:$(head -1 "$work/slot-$i/display") wine cmd /c exit \
     </dev/null >/dev/null 2>&1
-  if [ "$i" -gt 0 ]; then spec+=', '; fi
-  spec+="{\"id\": \"$i\", \"slots\": 1}"
+  if [ "$i" -gt 0 ]; then resources+=', '; fi
+  resources+="{\"id\": \"$i\", \"slots\": 1}"
 done
-echo "$spec]}]}" >"$work/resources.json"
+echo "$resources]}]}" >"$work/resources.json"
 export TARVEL_WINE_SLOTS=$work
 echo "$slots Wine slots in $work (displays$(for i in $(seq 0 $((slots - 1))); do printf ' :%s' "$(head -1 "$work/slot-$i/display")"; done))"
 stage_ctest "$stage_root/build/windows" --resource-spec-file "$work/resources.json" "$@"
