@@ -312,11 +312,12 @@ bool ConnectWindow::OnCommand(const win::Message& m, win::Result& result) {
     case kAdvanceButtonId: OnGuidePage(true); return win::Handled(result, 0);
   }
   if (m.CommandId() >= kFirstGuideSwitchId && m.CommandId() <= kLastGuideSwitchId) {
+    const std::vector<GuideItem> before = GuideItems();
     if (OnGuideSwitch(m.Sender())) {
-      // Another entry of the guide: only the switches (which repaint themselves), the arrows and the
-      // pictures with their captions change.
+      // Another entry of the guide: the switches and the arrows repaint themselves; of the pictures
+      // and captions only those drawn otherwise than before.
       LayoutGuide();
-      InvalidateRect(GuideContent(ConnectMetrics::Get(), GetClientRect().GetSize()), false);
+      InvalidateGuideChanges(before);
     }
     return win::Handled(result, 0);
   }

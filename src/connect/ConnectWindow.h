@@ -21,6 +21,7 @@ class Canvas;
 namespace tarvel {
 
 struct CommandRequest;
+struct GuideItem;
 struct GuidePage;
 struct SolutionData;
 
@@ -197,6 +198,10 @@ class ConnectWindow : public win::Window, public ZEVSubject {
   bool OnGuideSwitch(win::WindowHandle clicked);
   void OnGuidePage(bool advance);
   void LayoutGuide();
+  // The pictures and captions of the page shown, as PaintUsbDebugging draws them; and the repaint of
+  // those that differ from `before` (what was shown), old places and new.
+  std::vector<GuideItem> GuideItems() const;
+  void InvalidateGuideChanges(const std::vector<GuideItem>& before);
   void PaintUsbDebugging(gfx::Canvas& canvas);
   // Connecting and MtpNotice (ConnectingSection.cpp), Authorize (AuthorizeSection.cpp).
   void PaintConnectingTexts(gfx::Canvas& canvas);

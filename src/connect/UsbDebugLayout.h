@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "connect/ConnectLayout.h"
@@ -49,6 +50,16 @@ struct GuidePage {
   bool showAdvance = false;
 };
 GuidePage LayoutGuidePage(const gfx::Rect& content, const ImageSolution* entry, int page);
+
+// One thing the guide draws of its selected entry, a picture or a caption, with what it shows: a change
+// of entry repaints only the items that are not drawn the same before and after.
+struct GuideItem {
+  gfx::Rect box;
+  const ImageInfo* image = nullptr;  // a picture's image; null for a caption
+  gfx::Rect source;                  // the part of the image a picture shows
+  std::u16string_view text;          // a caption's text
+  bool operator==(const GuideItem&) const = default;
+};
 
 // The back arrow right of nothing but left of the content, the advance arrow right of it; both
 // vertically centred on the content.

@@ -135,11 +135,12 @@ void ConnectWindow::OnGuidePage(bool advance) {
   if (data == nullptr) return;
   const std::optional<std::size_t> selected = data->SelectedIndex();
   if (!selected) return;
+  const std::vector<GuideItem> before = GuideItems();
   data->pages[*selected] = advance ? 1 : 0;
   controls_->advanceButton.ShowWindow(!advance);
   controls_->backButton.ShowWindow(advance);
   LayoutControls();
-  Invalidate();
+  InvalidateGuideChanges(before);
 }
 
 GuidePage ConnectWindow::CurrentGuidePage() const {
@@ -175,6 +176,43 @@ void ConnectWindow::LayoutGuide() {
   c.advanceButton.ShowWindow(page.showAdvance);
 }
 
+std::vector<GuideItem> ConnectWindow::GuideItems() const {
+  std::vector<GuideItem> items;
+  if (CurrentSolutionData() == nullptr) return items;
+  const Resources& r = *resources_;
+  const gfx::Rect content = GuideContent(ConnectMetrics::Get(), GetClientRect().GetSize());
+  const GuidePage page = CurrentGuidePage();
+  for (const GuidePicture& picture : page.pictures) {
+    items.push_back(GuideItem{picture.dest, picture.image, picture.source, {}});
+  }
+  if (r.font16 == nullptr) return items;
+  for (const GuidePicture& picture : page.pictures) {
+    for (const ImageCaption& caption : picture.image->captions) {
+      CaptionPlace place;
+      if (caption.text.empty() ||
+          !PlaceCaption(content, picture.unshiftedLeft, caption.start, caption.end, place)) {
+        continue;
+      }
+      const int height = gfx::MeasureText(caption.text, *r.font16, place.widthLimit).Ceil().height;
+      items.push_back(
+          GuideItem{CaptionBox(content, place, height, picture.dest.y), nullptr, {}, caption.text});
+    }
+  }
+  return items;
+}
+
+void ConnectWindow::InvalidateGuideChanges(const std::vector<GuideItem>& before) {
+  const std::vector<GuideItem> after = GuideItems();
+  const auto invalidateMissing = [this](const std::vector<GuideItem>& items,
+                                        const std::vector<GuideItem>& in) {
+    for (const GuideItem& item : items) {
+      if (std::find(in.begin(), in.end(), item) == in.end()) InvalidateRect(item.box, false);
+    }
+  };
+  invalidateMissing(before, after);
+  invalidateMissing(after, before);
+}
+
 void ConnectWindow::PaintUsbDebugging(gfx::Canvas& canvas) {
   const ConnectMetrics& m = ConnectMetrics::Get();
   const UsbGuideMetrics& g = UsbGuideMetrics::Get();
@@ -183,24 +221,11 @@ void ConnectWindow::PaintUsbDebugging(gfx::Canvas& canvas) {
 
   canvas.DrawLine(gfx::Point{content.x, content.y}, gfx::Point{content.Right(), content.y},
                   gfx::Pen{r.titleBackground, static_cast<double>(Scaled(2))});
-  if (CurrentSolutionData() != nullptr) {
-    const GuidePage page = CurrentGuidePage();
-    for (const GuidePicture& picture : page.pictures) {
-      r.drawList.AddImage(picture.image->bitmap.get(), picture.dest, picture.source);
-    }
-    if (r.font16 != nullptr) {
-      for (const GuidePicture& picture : page.pictures) {
-        for (const ImageCaption& caption : picture.image->captions) {
-          CaptionPlace place;
-          if (caption.text.empty() ||
-              !PlaceCaption(content, picture.unshiftedLeft, caption.start, caption.end, place)) {
-            continue;
-          }
-          const int height = gfx::MeasureText(caption.text, *r.font16, place.widthLimit).Ceil().height;
-          canvas.DrawText(caption.text, *r.font16, kBlack,
-                          CaptionBox(content, place, height, picture.dest.y));
-        }
-      }
+  for (const GuideItem& item : GuideItems()) {
+    if (item.image != nullptr) {
+      r.drawList.AddImage(item.image->bitmap.get(), item.box, item.source);
+    } else {
+      canvas.DrawText(item.text, *r.font16, kBlack, item.box);
     }
   }
   if (r.font16Bold != nullptr) {

@@ -307,11 +307,17 @@ TEST_F(UsbDebugSectionTest, ClickingTheSelectedSwitchNeitherLaysOutNorRepaints) 
 
   const gfx::Rect content = GuideContent(ConnectMetrics::Get(), window->GetClientRect().GetSize());
   ASSERT_FALSE(content.Contains(gfx::Point{6, 781}));
-  const gfx::Point inside{content.x + 3, content.Bottom() - 3};
-  gfx::Canvas(*win::GetBackingSurface(window->Handle()))
-      .FillRect({inside.x - 1, inside.y - 1, 3, 3}, gfx::Colour::FromArgb(0xFFFF00FF));
+  // Another entry repaints its pictures' places, and nothing else of the content: a mark on the first
+  // picture goes, one on the content below the pictures stays.
+  const gfx::Point onPicture{content.x + 3, content.y + UsbGuideMetrics::Get().pictureTop + 3};
+  const gfx::Point belowPictures{content.x + 3, content.Bottom() - 3};
+  for (const gfx::Point at : {onPicture, belowPictures}) {
+    gfx::Canvas(*win::GetBackingSurface(window->Handle()))
+        .FillRect({at.x - 1, at.y - 1, 3, 3}, gfx::Colour::FromArgb(0xFFFF00FF));
+  }
   Click(Child(first + 2));
-  EXPECT_NE(win::GetBackingSurface(window->Handle())->PixelAt(inside.x, inside.y), 0xFFFF00FFu);
+  EXPECT_NE(win::GetBackingSurface(window->Handle())->PixelAt(onPicture.x, onPicture.y), 0xFFFF00FFu);
+  EXPECT_EQ(win::GetBackingSurface(window->Handle())->PixelAt(belowPictures.x, belowPictures.y), 0xFFFF00FFu);
   EXPECT_TRUE(marked());
   EXPECT_EQ(Placed(ConnectWindow::kMainButtonId), (gfx::Rect{0, 0, 10, 10}));
   EXPECT_EQ(Switch(first)->state, DebugSwitchButton::Normal);
@@ -319,6 +325,27 @@ TEST_F(UsbDebugSectionTest, ClickingTheSelectedSwitchNeitherLaysOutNorRepaints) 
   // The single wide picture of the third entry: nothing to scroll to.
   EXPECT_EQ(window->CurrentGuidePage().pictures.size(), 1u);
   EXPECT_FALSE(Visible(ConnectWindow::kAdvanceButtonId));
+}
+
+// A change of entry or page repaints only some pictures and captions: what it leaves is what a repaint
+// of the whole window shows, whatever the pictures' sizes, counts and captions were before.
+TEST_F(UsbDebugSectionTest, ChangingEntryOrPageLeavesWhatAWholeRepaintShows) {
+  Enter("w");
+  const int first = ConnectWindow::kFirstGuideSwitchId;
+  const auto pixels = [&] {
+    const gfx::Surface& surface = *win::GetBackingSurface(window->Handle());
+    const auto* data = reinterpret_cast<const std::uint32_t*>(surface.Data());
+    return std::vector<std::uint32_t>(data, data + surface.Stride() / 4 * surface.Height());
+  };
+  const win::WindowHandle steps[] = {Child(ConnectWindow::kAdvanceButtonId), Child(first + 2), Child(first),
+                                     Child(ConnectWindow::kBackButtonId),    Child(first + 2), Child(first)};
+  for (const win::WindowHandle step : steps) {
+    Click(step);
+    const std::vector<std::uint32_t> changed = pixels();
+    window->Invalidate(false);
+    Pump();
+    EXPECT_TRUE(changed == pixels()) << "after a click on control " << win::GetDlgCtrlID(step);
+  }
 }
 
 TEST_F(UsbDebugSectionTest, EnteringAgainKeepsTheSwitchesTheSelectionAndThePages) {
