@@ -1,13 +1,8 @@
 #include "gfx/Bitmap.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "gfx/ImageDecoder.h"
-#include "gfx/Utf.h"
 
 namespace gfx {
 
@@ -23,25 +18,6 @@ Bitmap::Bitmap(const Surface& surface) : size_(surface.GetSize()) {
 Bitmap::~Bitmap() = default;
 Bitmap::Bitmap(Bitmap&&) noexcept = default;
 Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
-
-std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
-  std::ifstream in(Utf8Path(utf8Path), std::ios::binary);
-  if (!in) return nullptr;
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return nullptr;
-  return FromFileBytes(std::string_view(bytes.data(), bytes.size()), utf8Path);
-}
-
-std::unique_ptr<Bitmap> Bitmap::FromFileBytes(std::string_view bytes, const std::string& utf8Path) {
-  std::unique_ptr<Bitmap> bitmap = FromMemory(bytes.data(), bytes.size());
-  // One line per file that is there but cannot be shown; the decoders themselves print nothing.
-  if (!bitmap) {
-    const std::string& problem = DecodeProblem();
-    std::fprintf(stderr, "image %s cannot be decoded: %s\n", utf8Path.c_str(),
-                 problem.empty() ? "not a PNG or GIF image, or corrupt" : problem.c_str());
-  }
-  return bitmap;
-}
 
 std::unique_ptr<Bitmap> Bitmap::FromMemory(const void* data, std::size_t size) {
   DecodeProblem().clear();

@@ -7,6 +7,7 @@
 #include "gfx/CairoNative.h"
 #include "gfx/TextLayout.h"
 #include "gfx/Utf.h"
+#include "gfx/detail/PenMetrics.h"
 
 namespace gfx {
 namespace {
@@ -18,16 +19,8 @@ void SetSource(cairo_t* cr, Colour colour) {
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
-// Integer pens of odd width are centred on pixel centres so that they cover whole pixels.
-double StrokeOffset(double width) {
-  const long rounded = std::lround(width);
-  return (std::abs(width - static_cast<double>(rounded)) < 1e-9 && rounded % 2 == 1) ? 0.5 : 0.0;
-}
-
-int PenPixels(const Pen& pen) { return std::max(1, static_cast<int>(std::lround(pen.width))); }
-
-// As GDI draws a pen of width 0 (or less) one pixel wide, so does the canvas.
-double StrokeWidth(const Pen& pen) { return pen.width > 0 ? pen.width : 1.0; }
+using detail::StrokeOffset;
+using detail::StrokeWidth;
 
 }  // namespace
 
@@ -136,37 +129,11 @@ void Canvas::FrameRect(const Rect& rect, const Pen& pen) {
   cairo_restore(impl_->cr);
 }
 
-void Canvas::DrawRectangle(const Rect& rect, const Pen& pen, std::optional<Colour> fill) {
-  if (fill) FillRect(rect.Inset(PenPixels(pen), PenPixels(pen)), *fill);
-  FrameRect(rect, pen);
-}
-
-void Canvas::DrawLine(Point from, Point to, const Pen& pen) {
-  // Horizontal and vertical lines cover whole pixels as GDI draws them: from the start up to, not
-  // including, the end, the pen centred on the line.
-  const int width = PenPixels(pen);
-  if (from.y == to.y || from.x == to.x) {
-    if (from == to) return;
-    const int before = width / 2;
-    const Rect band = from.y == to.y ? Rect::FromLTRB(std::min(from.x, to.x), from.y - before,
-                                                      std::max(from.x, to.x), from.y - before + width)
-                                     : Rect::FromLTRB(from.x - before, std::min(from.y, to.y),
-                                                      from.x - before + width, std::max(from.y, to.y));
-    FillRect(band, pen.colour);
-    return;
-  }
-  DrawLine(from.x, from.y, to.x, to.y, pen);
-}
-
 void Canvas::DrawLine(double x1, double y1, double x2, double y2, const Pen& pen) {
   const double offset = StrokeOffset(StrokeWidth(pen));
   cairo_move_to(impl_->cr, x1 + offset, y1 + offset);
   cairo_line_to(impl_->cr, x2 + offset, y2 + offset);
   Stroke(pen);
-}
-
-void Canvas::FillRoundRect(const Rect& rect, double radius, Colour colour) {
-  FillPath(Path::RoundRect(rect, radius), colour);
 }
 
 void Canvas::DrawRoundRect(const Rect& rect, double radius, const Pen& pen) {
@@ -178,8 +145,6 @@ void Canvas::DrawRoundRect(const Rect& rect, double radius, const Pen& pen) {
                             radius - half, radius - half));
   Stroke(pen);
 }
-
-void Canvas::FillEllipse(const Rect& box, Colour colour) { FillPath(Path().AddEllipse(box), colour); }
 
 void Canvas::DrawEllipse(const Rect& box, const Pen& pen) {
   if (box.IsEmpty()) return;

@@ -30,10 +30,6 @@ Font::Native::Native(const Font& font) : description(pango_font_description_new(
   pango_font_description_set_style(description, PANGO_STYLE_NORMAL);
 }
 
-Font::Font() : Font(kDefaultFamily, kDefaultPixelSize, FontWeight::Normal) {}
-
-Font::Font(int pixelSize, FontWeight weight) : Font(kDefaultFamily, pixelSize, weight) {}
-
 Font::Font(std::string family, int pixelSize, FontWeight weight)
     : family_(family.empty() ? kDefaultFamily : std::move(family)),
       pixelSize_(std::max(1, pixelSize)),
@@ -49,13 +45,6 @@ Font& Font::operator=(Font&& other) noexcept = default;
 const std::string& Font::Family() const { return family_; }
 int Font::PixelSize() const { return pixelSize_; }
 FontWeight Font::Weight() const { return weight_; }
-bool Font::IsBold() const { return weight_ == FontWeight::Bold; }
-Font Font::WithPixelSize(int pixelSize) const { return Font(family_, pixelSize, weight_); }
-Font Font::WithWeight(FontWeight weight) const { return Font(family_, pixelSize_, weight); }
-
-bool operator==(const Font& a, const Font& b) {
-  return a.family_ == b.family_ && a.pixelSize_ == b.pixelSize_ && a.weight_ == b.weight_;
-}
 
 const PangoFontDescription* detail::NativeAccess::DescriptionOf(const Font& font) {
   return font.native_->description;

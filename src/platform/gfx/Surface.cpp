@@ -9,17 +9,6 @@
 namespace gfx {
 namespace {
 
-std::uint32_t Unpremultiply(std::uint32_t pixel) {
-  const std::uint32_t alpha = pixel >> 24;
-  if (alpha == 0) return 0;
-  if (alpha == 0xFF) return pixel;
-  auto channel = [&](int shift) {
-    const std::uint32_t value = (pixel >> shift) & 0xFF;
-    return std::min<std::uint32_t>(0xFF, (value * 0xFF + alpha / 2) / alpha) << shift;
-  };
-  return alpha << 24 | channel(16) | channel(8) | channel(0);
-}
-
 cairo_surface_t* CreateImage(Size size) {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, size.width), std::max(0, size.height));
@@ -73,31 +62,6 @@ std::unique_ptr<Surface> detail::NativeAccess::Adopt(cairo_surface_t* surface) {
     return nullptr;
   }
   return std::unique_ptr<Surface>(new Surface(std::make_unique<Surface::Impl>(surface)));
-}
-
-std::unique_ptr<Surface> Surface::Clone() const { return Copy(Bounds()); }
-
-std::unique_ptr<Surface> Surface::Copy(const Rect& part) const {
-  const Rect clipped = part.Intersect(Bounds());
-  auto copy = std::make_unique<Surface>(clipped.GetSize());
-  if (clipped.IsEmpty()) return copy;
-  cairo_surface_flush(impl_->surface);
-  const int bytes = clipped.width * 4;
-  for (int row = 0; row < clipped.height; ++row) {
-    std::memcpy(copy->Data() + static_cast<std::ptrdiff_t>(row) * copy->Stride(),
-                Data() + static_cast<std::ptrdiff_t>(clipped.y + row) * Stride() + clipped.x * 4,
-                static_cast<std::size_t>(bytes));
-  }
-  copy->MarkDirty();
-  return copy;
-}
-
-std::uint32_t Surface::PixelAt(int x, int y) const {
-  if (!Bounds().Contains(x, y)) return 0;
-  cairo_surface_flush(impl_->surface);
-  std::uint32_t pixel = 0;
-  std::memcpy(&pixel, Data() + static_cast<std::ptrdiff_t>(y) * Stride() + x * 4, sizeof pixel);
-  return Unpremultiply(pixel);
 }
 
 void Surface::Clear(Colour colour) {

@@ -1,7 +1,6 @@
 #include "gfx/Bitmap.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -9,7 +8,6 @@
 #include <utility>
 
 #include "gfx/ImageDecoder.h"
-#include "gfx/Utf.h"
 #include "gfx/gdiplus/LiveObjects.h"
 #include "gfx/gdiplus/Native.h"
 
@@ -117,25 +115,6 @@ bool HasSignature(const void* data, std::size_t size, const char* signature, std
   return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-// IStream over a copy of the bytes (GDI+ reads an image from its stream for as long as it lives).
-IStream* StreamOver(const void* data, std::size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!block) return nullptr;
-  void* bytes = GlobalLock(block);
-  if (!bytes) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  std::memcpy(bytes, data, size);
-  GlobalUnlock(block);
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  return stream;
-}
-
 // A GIF holds at most this many frames (each becomes a surface of the screen's size).
 constexpr int kMaxFrames = 4096;
 
@@ -187,7 +166,7 @@ bool GifBlocksFit(const std::uint8_t* data, std::size_t size) {
 
 std::unique_ptr<Bitmap> Decode(const void* data, std::size_t size) {
   gdiplus::EnsureStarted();
-  IStream* stream = StreamOver(data, size);
+  IStream* stream = gdiplus::StreamOver(data, size);
   if (!stream) return nullptr;
   std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream));
   std::unique_ptr<Bitmap> bitmap;
@@ -280,32 +259,6 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   charge_ = std::move(other.charge_);
   detail::NativeAccess::Wrap(*this);
   return *this;
-}
-
-std::unique_ptr<Bitmap> Bitmap::FromFile(const std::string& utf8Path) {
-  const std::u16string wide = ToUtf16(utf8Path);
-  FILE* file = _wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()), L"rb");
-  if (!file) return nullptr;
-  std::vector<char> bytes;
-  char buffer[65536];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + read);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return nullptr;
-  return FromFileBytes(std::string_view(bytes.data(), bytes.size()), utf8Path);
-}
-
-std::unique_ptr<Bitmap> Bitmap::FromFileBytes(std::string_view bytes, const std::string& utf8Path) {
-  std::unique_ptr<Bitmap> bitmap = FromMemory(bytes.data(), bytes.size());
-  // One line per file that is there but cannot be shown.
-  if (!bitmap) {
-    const std::string& problem = DecodeProblem();
-    std::fprintf(stderr, "image %s cannot be decoded: %s\n", utf8Path.c_str(),
-                 problem.empty() ? "not a PNG or GIF image, or corrupt" : problem.c_str());
-  }
-  return bitmap;
 }
 
 std::unique_ptr<Bitmap> Bitmap::FromMemory(const void* data, std::size_t size) {
@@ -422,6 +375,24 @@ void Bitmap::HoldCharge(PixelCharge charge) {
 namespace gdiplus {
 
 Gdiplus::Image& ImageOf(const Bitmap& bitmap) { return *InPlace(&bitmap); }
+
+IStream* StreamOver(const void* data, std::size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::max<std::size_t>(1, size));
+  if (!block) return nullptr;
+  void* bytes = GlobalLock(block);
+  if (!bytes) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  if (size > 0) std::memcpy(bytes, data, size);
+  GlobalUnlock(block);
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  return stream;
+}
 
 }  // namespace gdiplus
 

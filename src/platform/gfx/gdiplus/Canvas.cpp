@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/detail/PenMetrics.h"
 #include "gfx/gdiplus/Native.h"
 
 namespace gfx {
 namespace {
+
+using detail::StrokeOffset;
+using detail::StrokeWidth;
 
 Gdiplus::Color ToGdiplus(Colour colour) {
   return Gdiplus::Color(colour.Alpha(), colour.Red(), colour.Green(), colour.Blue());
@@ -20,17 +24,6 @@ Gdiplus::RectF ToRectF(const Rect& rect) {
 Gdiplus::PointF ToPointF(double x, double y) {
   return Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y));
 }
-
-// Integer pens of odd width are centred on pixel centres so that they cover whole pixels.
-double StrokeOffset(double width) {
-  const long rounded = std::lround(width);
-  return (std::abs(width - static_cast<double>(rounded)) < 1e-9 && rounded % 2 == 1) ? 0.5 : 0.0;
-}
-
-int PenPixels(const Pen& pen) { return std::max(1, static_cast<int>(std::lround(pen.width))); }
-
-// As GDI draws a pen of width 0 (or less) one pixel wide, so does the canvas.
-double StrokeWidth(const Pen& pen) { return pen.width > 0 ? pen.width : 1.0; }
 
 // Our figure in GDI+ form. Lines and arcs join the point before them as in Cairo: a move starts a figure
 // without a point of its own, an arc after it is joined to it by a line, a closed figure's next line
@@ -279,37 +272,11 @@ void Canvas::FrameRect(const Rect& rect, const Pen& pen) {
   impl_->graphics->FillPath(&brush, &band);
 }
 
-void Canvas::DrawRectangle(const Rect& rect, const Pen& pen, std::optional<Colour> fill) {
-  if (fill) FillRect(rect.Inset(PenPixels(pen), PenPixels(pen)), *fill);
-  FrameRect(rect, pen);
-}
-
-void Canvas::DrawLine(Point from, Point to, const Pen& pen) {
-  // Horizontal and vertical lines cover whole pixels as GDI draws them: from the start up to, not
-  // including, the end, the pen centred on the line.
-  const int width = PenPixels(pen);
-  if (from.y == to.y || from.x == to.x) {
-    if (from == to) return;
-    const int before = width / 2;
-    const Rect band = from.y == to.y ? Rect::FromLTRB(std::min(from.x, to.x), from.y - before,
-                                                      std::max(from.x, to.x), from.y - before + width)
-                                     : Rect::FromLTRB(from.x - before, std::min(from.y, to.y),
-                                                      from.x - before + width, std::max(from.y, to.y));
-    FillRect(band, pen.colour);
-    return;
-  }
-  DrawLine(from.x, from.y, to.x, to.y, pen);
-}
-
 void Canvas::DrawLine(double x1, double y1, double x2, double y2, const Pen& pen) {
   const double offset = StrokeOffset(StrokeWidth(pen));
   Gdiplus::Pen stroke(ToGdiplus(pen.colour), static_cast<Gdiplus::REAL>(StrokeWidth(pen)));
   const PathPixels pixels(*impl_->graphics);
   impl_->graphics->DrawLine(&stroke, ToPointF(x1 + offset, y1 + offset), ToPointF(x2 + offset, y2 + offset));
-}
-
-void Canvas::FillRoundRect(const Rect& rect, double radius, Colour colour) {
-  FillPath(Path::RoundRect(rect, radius), colour);
 }
 
 void Canvas::DrawRoundRect(const Rect& rect, double radius, const Pen& pen) {
@@ -322,8 +289,6 @@ void Canvas::DrawRoundRect(const Rect& rect, double radius, const Pen& pen) {
                              radius - half, radius - half),
              pen, 0);
 }
-
-void Canvas::FillEllipse(const Rect& box, Colour colour) { FillPath(Path().AddEllipse(box), colour); }
 
 void Canvas::DrawEllipse(const Rect& box, const Pen& pen) {
   if (box.IsEmpty()) return;

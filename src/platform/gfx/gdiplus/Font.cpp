@@ -160,10 +160,6 @@ struct Font::Native {
   FontPtr keep;  // a copy of a host's font: what keeps its GDI+ font
 };
 
-Font::Font() : Font(kDefaultFamily, kDefaultPixelSize, FontWeight::Normal) {}
-
-Font::Font(int pixelSize, FontWeight weight) : Font(kDefaultFamily, pixelSize, weight) {}
-
 Font::Font(std::string family, int pixelSize, FontWeight weight)
     : family_(family.empty() ? kDefaultFamily : std::move(family)),
       pixelSize_(std::max(1, pixelSize)),
@@ -228,16 +224,6 @@ int Font::PixelSize() const {
 
 FontWeight Font::Weight() const {
   return LiveFonts().Contains(this) ? weight_ : ResolveForeign(this).facts->weight;
-}
-
-bool Font::IsBold() const { return Weight() == FontWeight::Bold; }
-
-Font Font::WithPixelSize(int pixelSize) const { return Font(Family(), pixelSize, Weight()); }
-
-Font Font::WithWeight(FontWeight weight) const { return Font(Family(), PixelSize(), weight); }
-
-bool operator==(const Font& a, const Font& b) {
-  return a.Family() == b.Family() && a.PixelSize() == b.PixelSize() && a.Weight() == b.Weight();
 }
 
 const Gdiplus::Font& detail::NativeAccess::FontOf(const Font& font) {

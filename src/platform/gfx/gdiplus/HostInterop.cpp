@@ -38,17 +38,8 @@ std::unique_ptr<Gdiplus::Bitmap> CreateHostBitmap(Size size, Colour fill) {
 
 std::unique_ptr<HostImage> HostImage::Decode(const void* data, std::size_t size) {
   EnsureStarted();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::max<std::size_t>(1, size));
-  if (!block) return nullptr;
-  if (void* bytes = GlobalLock(block)) {
-    std::memcpy(bytes, data, size);
-    GlobalUnlock(block);
-  }
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK) {
-    GlobalFree(block);
-    return nullptr;
-  }
+  IStream* stream = StreamOver(data, size);
+  if (!stream) return nullptr;
   std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
   if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) {
     bitmap.reset();

@@ -11,6 +11,7 @@
 // user32's DrawText macro would rename Canvas::DrawText.
 #undef DrawText
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ const Gdiplus::Font& FontOf(const Font& font);
 // The GDI+ image a bitmap is: our own bitmaps hold one over their current frame, and a host's
 // Gdiplus::Bitmap passed on as a gfx::Bitmap is one already.
 Gdiplus::Image& ImageOf(const Bitmap& bitmap);
+
+// A stream over a copy of the bytes (GDI+ reads an image from its stream for as long as the image
+// lives); released by the caller. Null when memory runs out.
+IStream* StreamOver(const void* data, std::size_t size);
 
 // UTF-16 text as GDI+ takes it; unpaired surrogates become U+FFFD.
 std::wstring WideText(std::u16string_view text);

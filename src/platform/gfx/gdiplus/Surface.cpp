@@ -26,17 +26,6 @@ std::uint32_t Premultiplied(Colour colour) {
          premultiply(colour.Blue());
 }
 
-std::uint32_t Unpremultiply(std::uint32_t pixel) {
-  const std::uint32_t alpha = pixel >> 24;
-  if (alpha == 0) return 0;
-  if (alpha == 0xFF) return pixel;
-  auto channel = [&](int shift) {
-    const std::uint32_t value = (pixel >> shift) & 0xFF;
-    return std::min<std::uint32_t>(0xFF, (value * 0xFF + alpha / 2) / alpha) << shift;
-  };
-  return alpha << 24 | channel(16) | channel(8) | channel(0);
-}
-
 // The pixels as straight-alpha RGBA bytes, as PNG stores them.
 std::vector<std::uint8_t> StraightRgba(const Surface& surface) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(surface.Width()) * surface.Height() * 4);
@@ -96,25 +85,6 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     size_ = std::exchange(other.size_, Size{});
   }
   return *this;
-}
-
-std::unique_ptr<Surface> Surface::Clone() const { return Copy(Bounds()); }
-
-std::unique_ptr<Surface> Surface::Copy(const Rect& part) const {
-  const Rect clipped = part.Intersect(Bounds());
-  auto copy = std::make_unique<Surface>(clipped.GetSize());
-  if (clipped.IsEmpty() || copy->GetSize() != clipped.GetSize()) return copy;
-  for (int row = 0; row < clipped.height; ++row) {
-    std::memcpy(copy->Data() + static_cast<std::ptrdiff_t>(row) * copy->Stride(),
-                Data() + static_cast<std::ptrdiff_t>(clipped.y + row) * Stride() + clipped.x * 4,
-                static_cast<std::size_t>(clipped.width) * 4);
-  }
-  return copy;
-}
-
-std::uint32_t Surface::PixelAt(int x, int y) const {
-  if (!Bounds().Contains(x, y)) return 0;
-  return Unpremultiply(impl_->pixels[static_cast<std::size_t>(y) * size_.width + x]);
 }
 
 void Surface::Clear(Colour colour) {
