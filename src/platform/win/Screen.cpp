@@ -19,6 +19,10 @@ class HeadlessBackend : public Backend {
   void Present(const gfx::Surface&, const std::vector<Rect>&) override {}
 };
 
+void SetCairoColour(cairo_t* cr, gfx::Colour c) {
+  cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0, c.Alpha() / 255.0);
+}
+
 void AddRoundRectPath(cairo_t* cr, double left, double top, double right, double bottom, double ellipseW,
                       double ellipseH) {
   const double rx = std::min(ellipseW / 2, (right - left) / 2),

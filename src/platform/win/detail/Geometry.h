@@ -1,17 +1,13 @@
 #pragma once
 
-// Internal to the window system: the damage lists of painting and composition over gfx::Rect (origin
-// plus size, right and bottom exclusive: the one rectangle type of win/), and the compositor's colour.
+// Internal to the window system, for every back end: the invalid and damaged areas of painting and
+// composition as short lists of gfx::Rect (origin plus size, right and bottom exclusive: the one
+// rectangle type of win/).
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
-#include <cairo.h>
-
-#include "gfx/Colour.h"
 #include "gfx/Rect.h"
-#include "gfx/Surface.h"
 
 namespace win {
 
@@ -47,7 +43,4 @@ inline Rect BoundingRect(const std::vector<Rect>& list) {
   return all;
 }
 
-inline void SetCairoColour(cairo_t* cr, gfx::Colour c) {
-  cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0, c.Alpha() / 255.0);
-}
 }  // namespace win

@@ -11,36 +11,12 @@
 #include "gfx/Canvas.h"
 #include "gfx/Path.h"
 #include "win/Screen.h"
+#include "win/detail/Geometry.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
 namespace {
-
-// Adds a rectangle to a short list of invalid parts: merged into one it overlaps, else added; a list
-// that grows past a few becomes its bounding rectangle.
-void AddPart(std::vector<Rect>& list, const Rect& area) {
-  constexpr std::size_t kMaxParts = 8;
-  if (area.IsEmpty()) return;
-  for (Rect& existing : list) {
-    if (existing.Intersects(area) || existing.Contains(area)) {
-      existing = existing.Union(area);
-      return;
-    }
-  }
-  list.push_back(area);
-  if (list.size() > kMaxParts) {
-    Rect all = list.front();
-    for (const Rect& r : list) all = all.Union(r);
-    list.assign(1, all);
-  }
-}
-
-Rect Bounding(const std::vector<Rect>& list) {
-  Rect all{};
-  for (const Rect& r : list) all = all.IsEmpty() ? r : all.Union(r);
-  return all;
-}
 
 RECT ToRECT(const Rect& r) { return RECT{r.Left(), r.Top(), r.Right(), r.Bottom()}; }
 Rect FromRECT(const RECT& r) { return Rect::FromLTRB(r.left, r.top, r.right, r.bottom); }
@@ -220,7 +196,7 @@ void OnPaint(WindowRecord& record) {
   // The program's paint: what it invalidated. What the system asks for besides (a part uncovered) is in
   // the backing surface already.
   if (!record.invalid.empty() && !record.destroying) {
-    PaintInfo info{Bounding(record.invalid), record.invalid, record.erasePending};
+    PaintInfo info{BoundingRect(record.invalid), record.invalid, record.erasePending};
     record.invalid.clear();
     record.erasePending = false;
     std::optional<PaintInfo> outer = record.currentPaint;
@@ -371,7 +347,7 @@ void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
   const Rect client = GetClientRect(window);
   const Rect part = rect ? rect->Intersect(client) : client;
   if (part.IsEmpty()) return;
-  AddPart(record->invalid, part);
+  AddDamage(record->invalid, part);
   record->erasePending = record->erasePending || erase;
   const RECT r = ToRECT(part);
   ::InvalidateRect(hwnd, &r, FALSE);  // WM_PAINT comes when the queue is empty, as ours
@@ -396,7 +372,7 @@ void UpdateWindow(WindowHandle window) {
 std::optional<Rect> GetUpdateRect(WindowHandle window) {
   WindowRecord* record = WindowSystem::Get().Find(window);
   if (record == nullptr || record->invalid.empty()) return std::nullopt;
-  return Bounding(record->invalid);
+  return BoundingRect(record->invalid);
 }
 
 gfx::Surface* GetBackingSurface(WindowHandle window) {

@@ -13,6 +13,7 @@
 #include "gfx/Canvas.h"
 #include "win/ContainedFailure.h"
 #include "win/RunLoop.h"
+#include "win/detail/Geometry.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ThreadAffinity.h"
 
@@ -75,7 +76,7 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
   systemStyle &= ~keptStyle;
   w32::CreateContext context{this, CreateParams{createParam, parentHwnd != nullptr ? parent : nullptr, rect, style, id},
                              exStyle, id, keptStyle};
-  const Rect place{rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height)};
+  const Rect place = NormalisedRect(rect);
   const std::wstring title(text.begin(), text.end());
   HWND hwnd = ::CreateWindowExW(SystemExStyle(exStyle), w32::WindowClassName(), title.c_str(), systemStyle,
                                 place.x, place.y, place.width, place.height, parentHwnd,
@@ -435,7 +436,7 @@ bool MoveWindow(WindowHandle window, const Rect& rect, bool repaint) {
   if (!OnThread("MoveWindow") || !IsWindow(window)) return false;
   HWND hwnd = ToHwnd(window);
   const Rect old = w32::RelativeRect(hwnd);
-  const Rect place{rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height)};
+  const Rect place = NormalisedRect(rect);
   const bool changed = old.x != place.x || old.y != place.y || old.width != place.width ||
                        old.height != place.height;
   WindowRecord* record = WindowSystem::Get().Find(window);
