@@ -8,6 +8,7 @@
 
 #include "basic/InputFile.h"
 #include "basic/JsonParse.h"
+#include "process/ProcessShared.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ struct Registry {
   std::vector<std::unique_ptr<ZEVUserDefaults>> retired;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+Registry& TheRegistry() { return process::Shared<Registry>(process::Slot::Settings); }
 
 std::optional<std::uint32_t> ParseHexColour(const char* text) {
   std::string_view s(text);

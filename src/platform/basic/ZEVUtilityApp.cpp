@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "basic/DesktopOpener.h"
 #include "basic/Helper.h"
+#include "process/ProcessShared.h"
 
 namespace {
 
@@ -17,10 +19,7 @@ struct AppState {
   std::string themesDir;
 };
 
-AppState& State() {
-  static AppState state;
-  return state;
-}
+AppState& State() { return process::Shared<AppState>(process::Slot::App); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -63,6 +62,18 @@ bool ZEVUtilityApp::OpenUrl(const char* utf8Url) {
 }
 
 void ZEVUtilityApp::SetUrlOpener(UrlOpener opener) {
+  // The opener may be called by the code of another copy of the platform in the process (a host's and
+  // tarvel.dll's on Windows): what it throws stays in this copy, and the address counts as not opened.
+  if (opener) {
+    opener = [inner = std::move(opener)](const std::string& url) {
+      try {
+        return inner(url);
+      } catch (...) {
+        std::fputs("the URL opener failed\n", stderr);
+        return false;
+      }
+    };
+  }
   std::lock_guard lock(State().mutex);
   State().opener = std::move(opener);
 }

@@ -11,6 +11,7 @@
 
 #include "gfx/Utf.h"
 #include "i18n/MoCatalogue.h"
+#include "process/ProcessShared.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ struct State {
   }
 };
 
-State& TheState() {
-  static State state;
-  return state;
-}
+State& TheState() { return process::Shared<State>(process::Slot::Translations); }
 
 }  // namespace
 

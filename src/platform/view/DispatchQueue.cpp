@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "process/ProcessShared.h"
+#include "win/ContainedFailure.h"
+
+// One main queue per process, shared with every other copy of the platform in it.
 DispatchQueue* DispatchQueue::DispatchGetMainQueue() {
-  static DispatchQueue mainQueue;
-  return &mainQueue;
+  return &process::Shared<DispatchQueue>(process::Slot::MainQueue);
 }
 
 void DispatchQueue::DispatchAsync(DispatchQueue* queue, Task task) {
@@ -31,6 +34,12 @@ void DispatchQueue::SetMainQueueSink(std::function<void(Task)> sink) {
   }
 }
 
+bool DispatchQueue::HasMainQueueSink() {
+  DispatchQueue* queue = DispatchGetMainQueue();
+  std::lock_guard lock(queue->mutex_);
+  return static_cast<bool>(queue->sink_);
+}
+
 void DispatchQueue::Async(Task task) {
   if (!task) return;
   std::function<void()> wakeup;
@@ -44,7 +53,9 @@ void DispatchQueue::Async(Task task) {
       wakeup = wakeup_;
     }
   }
-  if (sink) sink(std::move(task));
+  // The sink may belong to another copy of the platform in the process, whose loop then runs the task:
+  // what the task throws is contained here, in the copy that posted it, as the loop would.
+  if (sink) sink(win::ContainTask(std::move(task), "run loop: a task failed"));
   if (wakeup) wakeup();
 }
 

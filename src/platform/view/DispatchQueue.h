@@ -25,6 +25,7 @@ class DispatchQueue {
   // keeping them (null: keep them again). The run loop's binding passes them into the loop's one posted
   // queue, so that what a thread posts runs in the order it posted it, tasks and messages alike.
   static void SetMainQueueSink(std::function<void(Task)> sink);
+  static bool HasMainQueueSink();
 
   void Async(Task task);
   std::size_t Drain();

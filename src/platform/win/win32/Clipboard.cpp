@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "process/ProcessShared.h"
 #include "win/Clipboard.h"
 #include "win/detail/ThreadAffinity.h"
 
@@ -22,10 +23,8 @@ struct Store {
   std::optional<std::uint32_t> failOpen, failEmpty, failSetText;
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
+// One per process: the clipboard is the system's, whichever copy of the platform opened it.
+Store& TheStore() { return process::Shared<Store>(process::Slot::Clipboard); }
 
 thread_local std::uint32_t t_lastError = 0;
 

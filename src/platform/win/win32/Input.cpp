@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "win/Clipboard.h"
+#include "win/ContainedFailure.h"
 #include "win/Dialog.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ThreadAffinity.h"
@@ -171,8 +172,6 @@ void ReleaseFor(WindowHandle window, Going why) {
     if (why != Going::Disabled && state.focus == nullptr) ReturnFocus(window);
   }
 }
-
-Cursor g_shownCursor = Cursor::Arrow;
 
 HCURSOR SystemCursor(Cursor cursor) {
   switch (cursor) {
@@ -422,6 +421,14 @@ void Screen::Key(const KeyEvent& key) {
 
 void Screen::SetKeyHook(std::function<bool(const KeyEvent&)> hook) {
   detail::RequireWindowThread("Screen::SetKeyHook");
+  // Another copy of the platform in the process may call the hook: what it throws stays in this one.
+  if (hook) {
+    hook = [inner = std::move(hook)](const KeyEvent& key) {
+      bool taken = false;
+      RunContained([&] { taken = inner(key); }, "the key hook failed");
+      return taken;
+    };
+  }
   state_->keyHook = std::move(hook);
 }
 
@@ -491,9 +498,9 @@ void SetCursor(Cursor cursor) {
   if (!detail::OnWindowThread("SetCursor")) return;
   auto& state = w32::ScreenState();
   ::SetCursor(SystemCursor(cursor));
-  if (state.cursor == cursor && g_shownCursor == cursor) return;
+  if (state.cursor == cursor && state.shownCursor == cursor) return;
   state.cursor = cursor;
-  g_shownCursor = cursor;
+  state.shownCursor = cursor;
   if (state.backend) state.backend->CursorChanged(cursor);
 }
 

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "process/ProcessShared.h"
 #include "win/ContainedFailure.h"
 #include "win/Message.h"
 #include "win/RunLoop.h"
@@ -59,16 +60,12 @@ std::vector<Timer>::iterator FirstDue(std::vector<Timer>& timers) {
   });
 }
 
-// Runs one task or callback of the loop; what it throws ends that task only.
-void RunContained(const std::function<void()>& task) {
-  try {
-    task();
-  } catch (const std::exception& e) {
-    ReportContainedFailure(std::string("run loop: a task failed: ") + e.what());
-  } catch (...) {
-    ReportContainedFailure("run loop: a task failed");
-  }
-}
+constexpr char kTaskFailed[] = "run loop: a task failed";
+
+// Runs one task or callback of the loop; what it throws ends that task only. What other code hands the
+// loop comes wrapped by that code already (ContainTask), so that a task of another copy of the platform
+// in the process fails in its own copy; this is the loop's own second line.
+void RunContained(const std::function<void()>& task) { win::RunContained(task, kTaskFailed); }
 
 }  // namespace
 
@@ -107,17 +104,24 @@ struct RunLoop::State : LoopData {};
 
 namespace {
 
-LoopData* g_loop = nullptr;  // the one loop's state (RunLoop::Get makes it)
+LoopData* g_loop = nullptr;  // the process's loop state, for this copy's pump procedure (set by Get)
 
 }  // namespace
 
+// One loop per process, shared with every other copy of the platform in it (a host's and tarvel.dll's),
+// so that the host's clock drives the module's timers. It lives as long as the process: other threads
+// may post until the end.
 RunLoop& RunLoop::Get() {
-  static RunLoop* loop = new RunLoop();  // process lifetime: other threads may post until the end
+  static RunLoop* const loop = [] {
+    RunLoop& shared =
+        process::Shared<RunLoop>(process::Slot::RunLoop, []() -> void* { return new RunLoop(); });
+    g_loop = shared.state_.get();
+    return &shared;
+  }();
   return *loop;
 }
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {
-  g_loop = state_.get();
   state_->wakeEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
 
@@ -178,6 +182,7 @@ bool RunLoop::IsVirtual() const { return state_->virtualClock; }
 Millis RunLoop::Now() const { return state_->Now(); }
 
 void RunLoop::PostTask(std::function<void()> task) {
+  task = ContainTask(std::move(task), kTaskFailed);
   {
     std::lock_guard lock(state_->mutex);
     state_->posted.push_back(Posted{Message{}, std::move(task), nullptr});
@@ -186,6 +191,11 @@ void RunLoop::PostTask(std::function<void()> task) {
 }
 
 void RunLoop::PostWindowMessage(const Message& message, DropHandler releaseIfDropped) {
+  if (releaseIfDropped) {
+    releaseIfDropped = [release = std::move(releaseIfDropped)](const Message& m) {
+      win::RunContained([&] { release(m); }, kTaskFailed);
+    };
+  }
   {
     std::lock_guard lock(state_->mutex);
     state_->posted.push_back(Posted{message, nullptr, std::move(releaseIfDropped)});
@@ -194,6 +204,7 @@ void RunLoop::PostWindowMessage(const Message& message, DropHandler releaseIfDro
 }
 
 void RunLoop::PostIdleTask(std::function<void()> task) {
+  task = ContainTask(std::move(task), kTaskFailed);
   {
     std::lock_guard lock(state_->mutex);
     state_->idle.push_back(std::move(task));
@@ -218,7 +229,8 @@ bool RunLoop::HasIdleTasks() const {
 
 // Win32 has no descriptors to wait for: a watched one's callback runs once per turn.
 void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
-  if (detail::OnWindowThread("RunLoop::WatchDescriptor")) state_->descriptors[fd] = std::move(ready);
+  if (detail::OnWindowThread("RunLoop::WatchDescriptor"))
+    state_->descriptors[fd] = ContainTask(std::move(ready), kTaskFailed);
 }
 void RunLoop::UnwatchDescriptor(int fd) {
   detail::RequireWindowThread("RunLoop::UnwatchDescriptor");
@@ -261,7 +273,7 @@ std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
   timer.key = state_->nextCallbackKey++;
   timer.due = Now() + std::max<Millis>(0, delay);
   timer.sequence = ++state_->sequence;
-  timer.callback = std::move(callback);
+  timer.callback = ContainTask(std::move(callback), kTaskFailed);
   const std::uint64_t key = timer.key;
   state_->timers.push_back(std::move(timer));
   w32::ArmTimers();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "process/ProcessShared.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
@@ -100,9 +101,10 @@ bool Region::Contains(int x, int y) const {
   return dx * dx + dy * dy <= 1.0;
 }
 
+// One screen per process, shared with every other copy of the platform in it (its size, focus, mouse
+// and cursor are the display's). It lives as long as the process, like the windows it shows.
 Screen& Screen::Get() {
-  static Screen* screen = new Screen();  // process lifetime, like the windows it shows
-  return *screen;
+  return process::Shared<Screen>(process::Slot::Screen, []() -> void* { return new Screen(); });
 }
 
 Screen::Screen() : state_(std::make_unique<State>()) { state_->backend = std::make_unique<SystemBackend>(); }

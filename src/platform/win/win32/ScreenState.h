@@ -43,6 +43,7 @@ struct Screen::State {
   std::unique_ptr<Backend> backend;
   MouseState mouse;
   Cursor cursor = Cursor::Arrow;
+  Cursor shownCursor = Cursor::Arrow;  // the system cursor set last
   WindowHandle focus = nullptr;
   bool lastKeyTaken = false;  // the system's WM_CHAR after a key a dialog or the hook took is dropped
   std::function<bool(const KeyEvent&)> keyHook;

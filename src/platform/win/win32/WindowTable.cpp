@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <string>
 
+#include "process/ProcessShared.h"
 #include "win/Screen.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
+// One window table per process, shared with every other copy of the platform in it, so that a host's
+// copy knows the module's windows. It lives as long as the process: windows outlive statics.
 WindowSystem& WindowSystem::Get() {
-  static WindowSystem* system = new WindowSystem();  // lives as long as the process: windows outlive statics
-  return *system;
+  return process::Shared<WindowSystem>(process::Slot::WindowSystem,
+                                       []() -> void* { return new WindowSystem(); });
 }
 
 WindowRecord* WindowSystem::Find(WindowHandle handle) {
@@ -27,6 +30,7 @@ WindowRecord& WindowSystem::Add(HWND hwnd, Window* object, std::uint32_t exStyle
   record->hwnd = hwnd;
   record->object = object;
   record->exStyle = exStyle;
+  record->dispatch = &DispatchHere;  // this copy's: Add runs in the window procedure of the window's class
   WindowRecord& added = *record;
   records_[hwnd] = std::move(record);
   std::lock_guard lock(postableMutex_);
@@ -52,13 +56,13 @@ void WindowSystem::StopPosts(WindowHandle handle) {
 Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LParam lParam) {
   WindowRecord* record = Find(handle);
   if (record == nullptr || record->object == nullptr) return 0;
-  return DispatchTo(*record->object, Message{handle, id, wParam, lParam});
+  return DispatchTo(*record, Message{handle, id, wParam, lParam});
 }
 
 bool WindowSystem::Deliver(const Message& m) {
   WindowRecord* record = Find(m.window);
   if (record == nullptr || record->destroying || record->object == nullptr) return false;
-  DispatchTo(*record->object, m);
+  DispatchTo(*record, m);
   return true;
 }
 
@@ -70,8 +74,8 @@ void WindowSystem::NotifyWatchers(WindowHandle handle, WParam changes) {
   for (HWND listener : watchers) {
     WindowRecord* l = Find(listener);
     if (l != nullptr && !l->destroying && l->object != nullptr) {
-      DispatchTo(*l->object, Message{ToHandle(listener), Msg::WatchedWindowChanged, changes,
-                                     reinterpret_cast<LParam>(handle)});
+      DispatchTo(*l, Message{ToHandle(listener), Msg::WatchedWindowChanged, changes,
+                             reinterpret_cast<LParam>(handle)});
     } else if (WindowRecord* watched = Find(handle)) {
       auto& list = watched->watchers;
       list.erase(std::remove(list.begin(), list.end(), listener), list.end());
@@ -103,7 +107,7 @@ std::vector<RawMessage>& RawStack() {
 Result DispatchRaw(WindowRecord& record, const Message& m, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam) {
   RawStack().push_back(RawMessage{hwnd, message, wParam, lParam});
-  const Result result = WindowSystem::DispatchTo(*record.object, m);
+  const Result result = WindowSystem::DispatchTo(record, m);
   RawStack().pop_back();
   return result;
 }

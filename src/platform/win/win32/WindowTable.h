@@ -30,6 +30,9 @@ inline WindowHandle ToHandle(HWND hwnd) { return reinterpret_cast<WindowHandle>(
 struct WindowRecord {
   HWND hwnd = nullptr;
   Window* object = nullptr;
+  // The message map's entry in the copy of the platform that made the window (a host's or tarvel.dll's):
+  // what the object's handlers throw is contained there, by the code of the copy it was thrown in.
+  Result (*dispatch)(Window& window, const Message& m) = nullptr;
   std::uint32_t exStyle = 0;  // ours, ExStyle::Opaque included (user32 has no such bit)
   std::uint32_t keptStyle = 0;  // style bits of ours that user32 is not given (see Window::Create)
   std::optional<gfx::Colour> background;
@@ -75,7 +78,12 @@ class WindowSystem {
   // Tells the window's watchers what changed.
   void NotifyWatchers(WindowHandle handle, WParam changes);
 
-  static Result DispatchTo(Window& window, const Message& m) { return window.Dispatch(m); }
+  // A message to the record's window object, through the copy of the platform that made it.
+  static Result DispatchTo(WindowRecord& record, const Message& m) {
+    return record.dispatch(*record.object, m);
+  }
+  // This copy's dispatch entry, which Add keeps in the record.
+  static Result DispatchHere(Window& window, const Message& m) { return window.Dispatch(m); }
   static void SetHandle(Window& window, WindowHandle handle) { window.handle_ = handle; }
   static void CallFinalMessage(Window& window) { window.OnFinalMessage(); }
   static std::optional<gfx::Colour> Background(const Window& window) { return window.background_; }
@@ -85,6 +93,7 @@ class WindowSystem {
 
  private:
   WindowSystem() = default;
+  // Shared by every copy of the platform in the process (see Get): one build, one layout.
   std::unordered_map<HWND, std::unique_ptr<WindowRecord>> records_;
   mutable std::mutex postableMutex_;
   std::unordered_set<std::uintptr_t> postable_;
