@@ -26,14 +26,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake ninja-build pkg-config g++-multilib clang-format
-  libcairo2-dev libpango1.0-dev libpng-dev libgif-dev libqrencode-dev rapidjson-dev
+  libcairo2-dev libpango1.0-dev libfribidi-dev libpng-dev libgif-dev libqrencode-dev rapidjson-dev
   gettext libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
   libx11-dev xvfb xdotool x11-utils xclip
   fonts-liberation fonts-dejavu-core
   clang
 )
 i386_packages=(
-  libcairo2-dev:i386 libpango1.0-dev:i386 libpng-dev:i386 libgif-dev:i386 libqrencode-dev:i386
+  libcairo2-dev:i386 libpango1.0-dev:i386 libfribidi-dev:i386 libpng-dev:i386 libgif-dev:i386 libqrencode-dev:i386
   libgtest-dev:i386 libgmock-dev:i386 libx11-dev:i386
 )
 # wine32 is an i386 package: the 32-bit Wine that runs tarvel.dll's tests (beside the amd64 packages).

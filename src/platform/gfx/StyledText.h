@@ -24,7 +24,9 @@ struct TextRun {
 // (Canvas::DrawStyledText), measured and hit-tested with the same lines that MeasureText would give.
 // Converting offsets and styling the runs costs time linear in the text and the runs: the runs are not
 // attributes of the layout (which Pango would apply line by line from the first) but styled by the
-// drawing, glyph span by glyph span, with the pixels of an attributed layout.
+// drawing, glyph span by glyph span, with the pixels of an attributed layout. A long wrapped paragraph
+// is laid out in pieces with the lines one layout would give it, so that its layout too takes time
+// linear in its length.
 class Canvas;
 
 class StyledTextLayout {

@@ -27,6 +27,11 @@ LayoutPtr MakeLayout(std::string_view utf8, const Font& font, int width, int hei
 LayoutPtr MakeUncachedLayout(std::string_view utf8, const Font& font, int width, int height,
                              const TextFormat& format);
 
+// The longest stretch of a wrapped text that StyledTextLayout lays out in one layout (a longer one is
+// laid out in pieces of about that many UTF-8 bytes; 0: always whole). Per thread; tests set it.
+int StyledTextPieceBytes();
+void SetStyledTextPieceBytes(int bytes);
+
 // The layout's logical extents in pixels.
 SizeF LayoutSize(PangoLayout* layout);
 

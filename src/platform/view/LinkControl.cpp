@@ -28,11 +28,13 @@ void LinkControl::SetMarkup(std::u16string_view markup) {
 void LinkControl::Parse(std::u16string_view markup) {
   parsed_ = ParseLinkMarkup(markup);
   layout_.reset();
+  idealSize_.reset();
 }
 
 void LinkControl::SetFont(const gfx::Font* font, bool redraw) {
   font_ = font;
   layout_.reset();
+  idealSize_.reset();
   if (redraw) Invalidate(true);
 }
 
@@ -74,8 +76,15 @@ const gfx::StyledTextLayout& LinkControl::ShownLayout() const {
 
 int LinkControl::GetIdealHeight(int width) const { return GetIdealSize(width).height; }
 
+// Layouts laid out once: the lines do not depend on the runs' colours, so the layout kept for painting
+// measures too; another width's size is kept until the text or the font changes.
 gfx::Size LinkControl::GetIdealSize(int maxWidth) const {
-  return gfx::StyledTextLayout(parsed_.text, {}, Font(), maxWidth).Extent();
+  const gfx::Font& font = Font();
+  if (layout_ && layout_->GetFont() == font && layout_->Width() == maxWidth) return layout_->Extent();
+  if (!idealSize_ || !(idealSize_->font == font) || idealSize_->width != maxWidth) {
+    idealSize_ = IdealSize{font, maxWidth, gfx::StyledTextLayout(parsed_.text, {}, font, maxWidth).Extent()};
+  }
+  return idealSize_->size;
 }
 
 win::Rect LinkControl::LinkBounds(int index) const {

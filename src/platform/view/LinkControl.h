@@ -86,6 +86,12 @@ class LinkControl : public win::Window {
   ParsedLinkText parsed_;  // of the window text, parsed again whenever SetText changes it
   mutable std::unique_ptr<gfx::StyledTextLayout> layout_;
   mutable std::optional<gfx::Colour> layoutColour_;
+  struct IdealSize {
+    gfx::Font font;
+    int width;
+    gfx::Size size;
+  };
+  mutable std::optional<IdealSize> idealSize_;  // the last size asked for at another width than layout_'s
   gfx::Colour linkColour_ = gfx::Colour::FromRgb(0x00, 0x66, 0xCC);
   bool defaultColours_ = false;
   int pressedLink_ = -1;
