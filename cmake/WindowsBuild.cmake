@@ -56,5 +56,6 @@ foreach(suffix IN ITEMS "" @0.75 @1.25 @1.5 @1.75 @2 @2.5 @3)
     COMMENT "Copying the theme images of ${from}"
     VERBATIM)
   list(APPEND theme_copies ${to}/theme.stamp)
+  install(DIRECTORY ${to}/ DESTINATION share/tarvel/theme${suffix} PATTERN theme.stamp EXCLUDE)
 endforeach()
 add_custom_target(tarvel_theme ALL DEPENDS ${theme_copies})

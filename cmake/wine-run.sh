@@ -12,15 +12,8 @@
 # Mono and Gecko are never installed (WINEDLLOVERRIDES), and Wine's own messages are off (WINEDEBUG).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# Under scripts/stage-windows.sh, ctest gives each test a slot (CTEST_RESOURCE_GROUP_0_WINE="id:N,..."):
-# the slot's own prefix and X display.
-if [ -n "${TARVEL_WINE_SLOTS:-}" ] && [ -n "${CTEST_RESOURCE_GROUP_0_WINE:-}" ]; then
-  slot=${CTEST_RESOURCE_GROUP_0_WINE#id:}
-  slot=${slot%%,*}
-  export WINEPREFIX=$TARVEL_WINE_SLOTS/slot-$slot/prefix
-  DISPLAY=:$(head -1 "$TARVEL_WINE_SLOTS/slot-$slot/display")
-  export DISPLAY
-fi
+# Under scripts/stage-windows.sh: the prefix and X display of the test's slot.
+source "$here/wine-slot.sh"
 export WINEPREFIX=${WINEPREFIX:-$here/../build/windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -41,7 +34,9 @@ if [ ! -f "$WINEPREFIX/.tarvel-ready" ]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 # Windows programs end their lines with CR LF; what reads their output here (gtest_discover_tests, ctest's
-# regular expressions, people) expects LF. The program's exit code is the script's.
+# regular expressions, people) expects LF. Each line is passed on when it ends, also into a file or a
+# pipe, so a program that keeps running (tarvel-host.exe --interactive) is heard while it runs. The
+# program's exit code is the script's.
 set +e
-wine "$@" | tr -d '\r'
+wine "$@" | stdbuf -oL tr -d '\r'
 exit "${PIPESTATUS[0]}"

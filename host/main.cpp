@@ -148,7 +148,8 @@ int PlayScenario(const HostOptions& options, const AssetPaths& paths, RegisterFu
   const fs::path dir = output.Out();
   std::printf("tarvel-host: played %s (%zu steps, %lld records)\n", file.c_str(), scenario.steps.size(),
               static_cast<long long>(transcript.Count()));
-  std::printf("  screenshots:   %s/ (%d PNG files)\n", dir.string().c_str(), output.ShotCount());
+  // The folder with the separator of the system at its end (out/ on Linux, out\ on Windows).
+  std::printf("  screenshots:   %s (%d PNG files)\n", (dir / "").string().c_str(), output.ShotCount());
   std::printf("  contact sheet: %s\n", output.ContactSheetPath().string().c_str());
   std::printf("  transcript:    %s\n", (dir / "transcript.jsonl").string().c_str());
   return 0;

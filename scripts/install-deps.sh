@@ -4,7 +4,7 @@
 #
 #   scripts/install-deps.sh          the amd64 build
 #   scripts/install-deps.sh --i386   also the 32-bit x86 libraries of the i386 preset
-#   scripts/install-deps.sh --windows  also MinGW-w64, Wine and Xvfb of the windows preset, and the
+#   scripts/install-deps.sh --windows  also MinGW-w64, Wine, Xvfb and NSIS of the windows preset, and the
 #                                    Windows builds of libpng and libqrencode (once, into
 #                                    build/windows-deps; see build_windows_deps below)
 #
@@ -37,8 +37,9 @@ i386_packages=(
   libgtest-dev:i386 libgmock-dev:i386 libx11-dev:i386
 )
 # wine32 is an i386 package: the 32-bit Wine that runs tarvel.dll's tests (beside the amd64 packages).
+# nsis: makensis, which builds the Windows installer (cpack -G NSIS).
 windows_packages=(
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev wine wine32:i386 xvfb
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev wine wine32:i386 xvfb nsis
 )
 if [ $with_i386 -eq 1 ]; then packages+=("${i386_packages[@]}"); fi
 if [ $with_windows -eq 1 ]; then packages+=("${windows_packages[@]}"); fi

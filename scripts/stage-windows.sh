@@ -81,7 +81,7 @@ if [ -f "$host_exe" ]; then
     local text=$1 log=$host_work/refusal.log rc=0
     shift
     "$stage_root/cmake/wine-run.sh" "$@" >"$log" 2>&1 </dev/null || rc=$?
-    if [ "$rc" -ne 1 ] || ! grep -qF "$text" "$log"; then
+    if [ "$rc" -ne 1 ] || ! grep -qF -- "$text" "$log"; then
       echo "    exit $rc, expected 1 and \"$text\":"
       head -5 "$log"
       return 1
@@ -100,5 +100,78 @@ if [ -f "$host_exe" ]; then
     --locale "$(windows_path "$assets/locale")"
   stage_check "tarvel-host.exe refuses a bad scenario" \
     refuses 'step 1 (nope): unknown command "nope"' "$host_exe" --scenario "$(windows_path "$host_work/bad.json")"
+
+  # The other refusals of the Linux host: bad scenario files, an --out that is a file or a folder of
+  # someone else's files (kept as it was), a bad option.
+  printf '{"steps": [\n  {"do": "wait" "ms": 1}]}' >"$host_work/broken.json"
+  echo 'not host output' >"$host_work/a-file"
+  mkdir -p "$host_work/mine"
+  echo keep >"$host_work/mine/notes.txt"
+  stage_check "tarvel-host.exe refuses a scenario that is not JSON" \
+    refuses 'broken.json: not valid JSON at line 2, column 17' "$host_exe" --scenario "$(windows_path "$host_work/broken.json")"
+  stage_check "tarvel-host.exe names a scenario file it cannot read" \
+    refuses 'none.json: cannot read the scenario file' "$host_exe" --scenario "$(windows_path "$host_work/none.json")"
+  stage_check "tarvel-host.exe refuses an --out that is a file" \
+    refuses 'a-file is not a folder' "$host_exe" --out "$(windows_path "$host_work/a-file")"
+  # `refuses`, then the folder's file as it was.
+  keeps_mine() { "$@" && [ "$(cat "$host_work/mine/notes.txt")" = keep ]; }
+  stage_check "tarvel-host.exe refuses and keeps an --out of someone else's files" \
+    keeps_mine refuses 'mine is not an output folder of tarvel-host' "$host_exe" --out "$(windows_path "$host_work/mine")"
+  stage_check "tarvel-host.exe refuses a bad option" \
+    refuses '--scale: expected a number from 0.5 to 3, got 9' "$host_exe" --scale 9
+
+  # The Windows package (cmake/WindowsPackage.cmake): the NSIS installer built by cpack, installed
+  # silently into the prefix, the default scenario played by the installed host from another folder, and
+  # the silent uninstall.
+  installer_log=$host_work/installer.log
+  install_dir='C:\Tarvel'
+  installed=$WINEPREFIX/drive_c/Tarvel
+  installer_built() {
+    cmake --build --preset windows --target package >"$installer_log" 2>&1 || { tail -20 "$installer_log"; return 1; }
+    installer=$(ls "$stage_root"/build/windows/package/tarvel-*-win32.exe 2>/dev/null | head -1)
+    [ -n "$installer" ] || { echo "    no installer in build/windows/package"; return 1; }
+    echo "    $installer ($(($(stat -c %s "$installer") / 1024)) KiB)"
+  }
+  installs_silently() {
+    rm -rf "$installed"
+    "$stage_root/cmake/wine-run.sh" "$installer" /S "/D=$install_dir" >"$installer_log" 2>&1 </dev/null ||
+      { cat "$installer_log"; return 1; }
+    local f
+    for f in bin/tarvel-host.exe bin/tarvel.dll include/tarvel/HostAbi.h share/tarvel/theme share/tarvel/theme@1.5 \
+      share/tarvel/settings/url.json share/tarvel/locale/de/LC_MESSAGES/Tarvel.mo share/tarvel/scenarios/usb.json \
+      Uninstall.exe; do
+      [ -e "$installed/$f" ] || { echo "    not installed: $install_dir\\${f//\//\\}"; return 1; }
+    done
+  }
+  # The installed host finds its module and the bundled assets beside itself, whatever the current folder.
+  # Its output stays in build/windows/installed-usb.
+  installed_plays() {
+    local log=$host_work/installed-play.log out=$stage_root/build/windows/installed-usb rc=0
+    mkdir -p "$host_work/elsewhere"
+    (cd "$host_work/elsewhere" && "$stage_root/cmake/wine-run.sh" "$install_dir\\bin\\tarvel-host.exe" \
+      --out "$(windows_path "$out")" >"$log" 2>&1 </dev/null) || rc=$?
+    if [ "$rc" -ne 0 ] || ! grep -qF "played $install_dir\\share\\tarvel\\scenarios\\usb.json" "$log" ||
+      ! grep -qF "contact sheet: $(windows_path "$out")\\contact-sheet.png" "$log" ||
+      [ ! -s "$out/contact-sheet.png" ] || [ ! -s "$out/transcript.jsonl" ]; then
+      echo "    exit $rc:"
+      head -20 "$log"
+      return 1
+    fi
+    sed 's/^/    /' "$log"
+  }
+  uninstalls_silently() {
+    # _?= runs the uninstaller where it is (otherwise it copies itself away and returns at once).
+    "$stage_root/cmake/wine-run.sh" "$install_dir\\Uninstall.exe" /S "_?=$install_dir" >"$installer_log" 2>&1 </dev/null ||
+      { cat "$installer_log"; return 1; }
+    [ ! -e "$installed/bin" ] && [ ! -e "$installed/share" ] || { echo "    files left in $installed"; return 1; }
+    ! "$stage_root/cmake/wine-run.sh" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvel' \
+      >/dev/null 2>&1 || { echo "    the uninstall entry is still registered"; return 1; }
+  }
+  stage_check "the NSIS installer is built" installer_built
+  if [ -n "${installer:-}" ]; then
+    stage_check "the installer installs silently into $install_dir" installs_silently
+    stage_check "the installed tarvel-host.exe plays usb.json with its expect steps" installed_plays
+    stage_check "the uninstaller removes the installed files and the uninstall entry" uninstalls_silently
+  fi
 fi
 stage_end
