@@ -228,6 +228,9 @@ void CollectShown(HWND hwnd, std::vector<HWND>& order) {
 }  // namespace
 
 bool PaintPass() {
+  // Nothing of the thread waits for a paint: one question to the system instead of a walk over every
+  // shown window (each step of which is a call into the system's server under Wine).
+  if ((HIWORD(::GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0) return false;
   std::vector<HWND> order;
   for (WindowHandle top : GetTopLevelWindows()) {
     if ((::GetWindowLongW(ToHwnd(top), GWL_STYLE) & WS_VISIBLE) != 0) CollectShown(ToHwnd(top), order);

@@ -4,6 +4,7 @@
 #include "win/win32/ScreenState.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "process/ProcessShared.h"
 #include "win/detail/ThreadAffinity.h"
@@ -76,12 +77,17 @@ void SyncWithDisplay() {
 // Every pending paint done, and the display caught up with it (a raised window is shown again only
 // after the display tells the system).
 void PaintPending() {
+  // Nothing waits for a paint and no window of ours heard of anything since the display last caught up:
+  // the screen shows what it showed then (a test that reads many pixels pays for the wait once).
+  static std::optional<std::uint64_t> settled;
+  if (settled == WindowMessageCount() && !PaintPass()) return;
   for (int pass = 0; pass < 16 && PaintPass(); ++pass) {
   }
   SyncWithDisplay();
   for (int pass = 0; pass < 16 && PaintPass(); ++pass) {
   }
   ::GdiFlush();
+  settled = WindowMessageCount();
 }
 
 }  // namespace w32
@@ -189,7 +195,13 @@ std::uint32_t Screen::PixelAt(gfx::Point p) {
   const gfx::Size size = GetSize();
   if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return 0;
   w32::PaintPending();
-  return ReadScreen(Rect{p.x, p.y, 1, 1})->PixelAt(0, 0);
+  // One pixel is one question to the display, not a bitmap made for it.
+  HDC screen = ::GetDC(nullptr);
+  const COLORREF pixel = ::GetPixel(screen, p.x, p.y);
+  ::ReleaseDC(nullptr, screen);
+  if (pixel == CLR_INVALID) return 0;
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(pixel)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(pixel)) << 8) | GetBValue(pixel);
 }
 
 }  // namespace win

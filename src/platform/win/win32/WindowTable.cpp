@@ -4,6 +4,7 @@
 #include "win/win32/WindowTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "process/ProcessShared.h"
@@ -206,7 +207,16 @@ void BeginDestructionOf(HWND hwnd) {
   if (WindowRecord* record = WindowSystem::Get().Find(hwnd)) BeginDestruction(*record);
 }
 
+namespace {
+
+std::atomic<std::uint64_t> g_windowMessages{0};
+
+}  // namespace
+
+std::uint64_t WindowMessageCount() { return g_windowMessages.load(std::memory_order_relaxed); }
+
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_windowMessages.fetch_add(1, std::memory_order_relaxed);
   auto& system = WindowSystem::Get();
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);

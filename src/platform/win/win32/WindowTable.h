@@ -163,8 +163,12 @@ gfx::Colour DesktopColour();
 // The paint pass: WM_PAINT now to every window that waits for one, ours in composition order (parents
 // before their children, top-level windows bottom to top). True when it painted.
 bool PaintPass();
-// Paint passes until nothing waits and the display caught up (before a screenshot).
+// Paint passes until nothing waits and the display caught up (before a screenshot). Once settled, it
+// costs one question to the system until a window of ours hears of a change.
 void PaintPending();
+// The messages that the window procedure of our windows has been given so far: what changes a window
+// (shown, moved, restacked, painted, destroyed) reaches it as a message.
+std::uint64_t WindowMessageCount();
 // The display's pending news (windows mapped, uncovered) taken in, before top-level windows are
 // restacked and before the screen is read.
 void SyncWithDisplay();
