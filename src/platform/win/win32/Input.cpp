@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "win/Clipboard.h"
 #include "win/ContainedFailure.h"
 #include "win/Dialog.h"
+#include "win/detail/ClipboardOwner.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ThreadAffinity.h"
 
@@ -200,7 +200,7 @@ bool SystemInputCounts() { return !RunLoop::Get().IsVirtual(); }
 void WindowGoing(HWND hwnd) {
   ReleaseFor(ToHandle(hwnd), Going::Destroyed);
   detail::LoopAccess::KillWindowTimers(ToHandle(hwnd));
-  ClipboardWindowGoing(ToHandle(hwnd));
+  detail::ClipboardOpenerGoing(ToHandle(hwnd));
 }
 void WindowHidden(HWND hwnd) { ReleaseFor(ToHandle(hwnd), Going::Hidden); }
 void WindowDisabled(HWND hwnd) { ReleaseFor(ToHandle(hwnd), Going::Disabled); }
