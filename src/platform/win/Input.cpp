@@ -6,6 +6,7 @@
 #include "win/Dialog.h"
 #include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
+#include "win/detail/WindowBackend.h"
 #include "win/detail/WindowSystem.h"
 
 namespace win {
@@ -283,7 +284,9 @@ void WindowGoing(WindowHandle window) { ReleaseFor(window, Going::Destroyed); }
 void WindowHidden(WindowHandle window) { ReleaseFor(window, Going::Hidden); }
 void WindowDisabled(WindowHandle window) { ReleaseFor(window, Going::Disabled); }
 
-void BeginDrag(WindowHandle topLevel) {
+}  // namespace ScreenInput
+
+void detail::BeginCaptionDrag(WindowHandle topLevel) {
   MouseState& mouse = Mouse();
   if (!IsWindow(topLevel) || !mouse.leftDown) return;
   ReleaseCapture();
@@ -291,8 +294,6 @@ void BeginDrag(WindowHandle topLevel) {
   mouse.dragging = topLevel;
   mouse.dragOffset = Point{mouse.position.x - r.Left(), mouse.position.y - r.Top()};
 }
-
-}  // namespace ScreenInput
 
 WindowHandle SetCapture(WindowHandle window) {
   if (!detail::OnWindowThread("SetCapture")) return nullptr;

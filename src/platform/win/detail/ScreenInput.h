@@ -66,9 +66,6 @@ bool HasDirty();
 void WindowGoing(WindowHandle window);
 void WindowHidden(WindowHandle window);
 void WindowDisabled(WindowHandle window);
-// Default processing of NcLButtonDown on the caption: the window follows the mouse until the left
-// button is released.
-void BeginDrag(WindowHandle topLevel);
 }  // namespace ScreenInput
 
 }  // namespace win

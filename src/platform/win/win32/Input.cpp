@@ -12,6 +12,7 @@
 #include "win/detail/ClipboardOwner.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ThreadAffinity.h"
+#include "win/detail/WindowBackend.h"
 
 namespace win {
 
@@ -205,22 +206,6 @@ void WindowGoing(HWND hwnd) {
 void WindowHidden(HWND hwnd) { ReleaseFor(ToHandle(hwnd), Going::Hidden); }
 void WindowDisabled(HWND hwnd) { ReleaseFor(ToHandle(hwnd), Going::Disabled); }
 
-void BeginCaptionDrag(WindowHandle topLevel) {
-  MouseState& mouse = Mouse();
-  if (!IsWindow(topLevel)) return;
-  if (SystemInputCounts()) {
-    // user32's own move loop follows the system's mouse.
-    ::ReleaseCapture();
-    ::SendMessageW(ToHwnd(topLevel), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-    return;
-  }
-  if (!mouse.leftDown) return;
-  ReleaseCapture();
-  const Rect r = GetWindowRelativeRect(topLevel);
-  mouse.dragging = topLevel;
-  mouse.dragOffset = Point{mouse.position.x - r.Left(), mouse.position.y - r.Top()};
-}
-
 bool OnSystemMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!SystemInputCounts()) return true;  // the virtual clock's input is the UI driver's
   Screen& screen = Screen::Get();
@@ -299,6 +284,22 @@ void OnSystemFocus(HWND hwnd, bool gained, HWND other) {
 }
 
 }  // namespace w32
+
+void detail::BeginCaptionDrag(WindowHandle topLevel) {
+  MouseState& mouse = Mouse();
+  if (!IsWindow(topLevel)) return;
+  if (w32::SystemInputCounts()) {
+    // user32's own move loop follows the system's mouse.
+    ::ReleaseCapture();
+    ::SendMessageW(ToHwnd(topLevel), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    return;
+  }
+  if (!mouse.leftDown) return;
+  ReleaseCapture();
+  const Rect r = GetWindowRelativeRect(topLevel);
+  mouse.dragging = topLevel;
+  mouse.dragOffset = Point{mouse.position.x - r.Left(), mouse.position.y - r.Top()};
+}
 
 WindowHandle Screen::WindowFromPoint(gfx::Point p) const {
   if (!detail::OnWindowThread("Screen::WindowFromPoint")) return nullptr;

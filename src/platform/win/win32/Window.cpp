@@ -5,17 +5,15 @@
 #include "win/win32/WindowTable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <functional>
 
 #include "gfx/Canvas.h"
-#include "win/ContainedFailure.h"
 #include "win/RunLoop.h"
 #include "win/detail/Geometry.h"
 #include "win/detail/LoopAccess.h"
 #include "win/detail/ThreadAffinity.h"
+#include "win/detail/WindowBackend.h"
 
 namespace win {
 
@@ -39,8 +37,6 @@ DWORD SystemExStyle(std::uint32_t exStyle) {
 }  // namespace
 
 // --- Window -------------------------------------------------------------------------------------------
-
-Window::Window() = default;
 
 // A destructor cannot be refused: a window left behind would dispatch into the freed object. A window
 // object deleted on another thread ends the process with the thread check's report, in every build.
@@ -94,57 +90,6 @@ WindowHandle Window::Create(WindowHandle parent, const Rect& rect, std::u16strin
   return win::IsWindow(handle) ? handle : nullptr;
 }
 
-namespace {
-
-// "window message 0x1 failed"
-std::string MessageFailure(MessageId id) {
-  char text[48];
-  std::snprintf(text, sizeof text, "window message 0x%x failed", static_cast<unsigned>(id));
-  return text;
-}
-
-}  // namespace
-
-// A window class's handler is the plug-in's code running inside the host's loop: an exception it lets
-// out ends that one message (answered 0), never the loop or the host around it.
-Result Window::Dispatch(const Message& m) {
-  try {
-    Result result = 0;
-    if (ProcessMessage(m, result)) return result;
-    return DefaultProcessing(m);
-  } catch (const std::exception& e) {
-    ReportContainedFailure(MessageFailure(m.id) + ": " + e.what());
-  } catch (...) {
-    ReportContainedFailure(MessageFailure(m.id));
-  }
-  return 0;
-}
-
-bool Window::DestroyWindow() { return win::DestroyWindow(handle_); }
-bool Window::IsWindow() const { return win::IsWindow(handle_); }
-bool Window::ShowWindow(bool show) { return win::ShowWindow(handle_, show); }
-bool Window::MoveWindow(const Rect& rect, bool repaint) { return win::MoveWindow(handle_, rect, repaint); }
-bool Window::EnableWindow(bool enable) { return win::EnableWindow(handle_, enable); }
-bool Window::IsWindowVisible() const { return win::IsWindowVisible(handle_); }
-bool Window::IsWindowEnabled() const { return win::IsWindowEnabled(handle_); }
-Rect Window::GetClientRect() const { return win::GetClientRect(handle_); }
-Rect Window::GetWindowRect() const { return win::GetWindowRect(handle_); }
-void Window::Invalidate(bool erase) { win::InvalidateRect(handle_, std::nullopt, erase); }
-void Window::InvalidateRect(const Rect& rect, bool erase) { win::InvalidateRect(handle_, rect, erase); }
-void Window::UpdateWindow() { win::UpdateWindow(handle_); }
-bool Window::SetTimer(int id, int elapseMs) { return win::SetTimer(handle_, id, elapseMs); }
-bool Window::KillTimer(int id) { return win::KillTimer(handle_, id); }
-Result Window::SendMessage(MessageId id, WParam wParam, LParam lParam) {
-  return win::SendMessage(handle_, id, wParam, lParam);
-}
-bool Window::PostMessage(MessageId id, WParam wParam, LParam lParam, DropHandler releaseIfDropped) {
-  return win::PostMessage(handle_, id, wParam, lParam, std::move(releaseIfDropped));
-}
-WindowHandle Window::GetDlgItem(int id) const { return win::GetDlgItem(handle_, id); }
-WindowHandle Window::GetParent() const { return win::GetParent(handle_); }
-bool Window::SetWindowText(std::u16string_view text) { return win::SetWindowText(handle_, text); }
-std::u16string Window::GetWindowText() const { return win::GetWindowText(handle_); }
-
 void Window::SetBackgroundColour(std::optional<gfx::Colour> colour) {
   background_ = colour;
   if (WindowRecord* record = WindowSystem::Get().Find(handle_)) record->background = colour;
@@ -158,70 +103,21 @@ void Window::SetOpaque(bool opaque) {
   }
 }
 
-bool Window::ProcessMessage(const Message&, Result&) { return false; }
+// --- What the portable side of a window asks of the records ------------------------------------------
 
-namespace {
+bool detail::IsOwnWindow(WindowHandle window) { return WindowSystem::Get().Find(window) != nullptr; }
 
-// The control a notification came from, when it is a window other than the receiver.
-WindowHandle NotifyingControl(const Message& m) {
-  switch (m.id) {
-    case Msg::Command:
-    case Msg::CtlColorEdit:
-    case Msg::CtlColorListBox:
-    case Msg::CtlColorButton:
-    case Msg::CtlColorStatic: return m.AsWindow();
-    case Msg::Notify: return m.Notification() != nullptr ? m.Notification()->from : nullptr;
-    default: return nullptr;
-  }
+std::optional<gfx::Colour> detail::ClassBackground(WindowHandle window) {
+  WindowRecord* record = WindowSystem::Get().Find(window);
+  return record != nullptr ? record->background : std::nullopt;
 }
 
-}  // namespace
+// user32 keeps the text (GetWindowTextW answers it to anyone).
+void detail::KeepWindowText(WindowHandle window, const std::u16string& text) {
+  ::DefWindowProcW(ToHwnd(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
 
-Result Window::DefaultProcessing(const Message& m) {
-  if (WindowHandle control = NotifyingControl(m);
-      control != nullptr && control != m.window && WindowSystem::Get().Find(control) != nullptr &&
-      win::IsWindow(control)) {
-    return win::SendMessage(control, Msg::Reflect + m.id, m.wParam, m.lParam);
-  }
-  switch (m.id) {
-    case Msg::EraseBackground: {
-      WindowRecord* record = WindowSystem::Get().Find(m.window);
-      auto* canvas = m.EraseCanvas();
-      if (record != nullptr && canvas != nullptr && record->background)
-        canvas->FillRect(win::GetClientRect(m.window), *record->background);
-      return 1;
-    }
-    case Msg::Paint: {
-      PaintScope paint(m.window);
-      return 0;
-    }
-    case Msg::LButtonDblClk: return win::SendMessage(m.window, Msg::LButtonDown, m.wParam, m.lParam);
-    // As DefWindowProc: the parent first (non-zero: it set the cursor), then the arrow.
-    case Msg::SetCursor: {
-      const WindowHandle parent = IsChildStyle(ToHwnd(m.window)) ? win::GetParent(m.window) : nullptr;
-      if (parent != nullptr && WindowSystem::Get().Find(parent) != nullptr &&
-          win::SendMessage(parent, Msg::SetCursor, m.wParam, m.lParam) != 0)
-        return 1;
-      win::SetCursor(Cursor::Arrow);
-      return 0;
-    }
-    case Msg::MouseWheel:  // to the parent, so a list scrolls whichever of its parts the mouse is over
-      if (IsChildStyle(ToHwnd(m.window))) return win::SendMessage(win::GetParent(m.window), m.id, m.wParam, m.lParam);
-      return 0;
-    case Msg::Close: win::DestroyWindow(m.window); return 0;
-    case Msg::SetText:
-      if (auto* text = m.PointerAs<const std::u16string>()) {
-        // user32 keeps the text (GetWindowTextW answers it to anyone).
-        ::DefWindowProcW(ToHwnd(m.window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text->c_str()));
-        win::InvalidateRect(m.window, std::nullopt, true);
-      }
-      return 1;
-    case Msg::NcLButtonDown:
-      if (m.wParam == HitTest::Caption) w32::BeginCaptionDrag(GetAncestorRoot(m.window));
-      return 0;
-    case Msg::InitDialog: return 1;
-    default: break;
-  }
+Result detail::SystemDefaultProcessing(const Message& m) {
   if (const w32::RawMessage* raw = w32::CurrentRaw(m.window, m.id))
     return ::DefWindowProcW(raw->hwnd, raw->message, raw->wParam, raw->lParam);
   return 0;
