@@ -101,6 +101,21 @@ TEST_F(LinkControlTest, IdealHeightGrowsAsTheWidthShrinks) {
   EXPECT_EQ(link.Text(), u"A fairly long sentence with a link in it, long enough to wrap twice.");
 }
 
+// The sizes measured are kept, and measured afresh for another text or font.
+TEST_F(LinkControlTest, IdealSizeFollowsTheTextAndTheFont) {
+  LinkControl link;
+  link.SetMarkup(u"short");
+  const gfx::Size shortText = link.GetIdealSize(300);
+  link.SetMarkup(u"a <a href=\"x\">much longer</a> text than the one before");
+  const gfx::Size longText = link.GetIdealSize(300);
+  EXPECT_GT(longText.width, shortText.width);
+  const gfx::Font big(30, gfx::FontWeight::Normal);
+  link.SetFont(&big, false);
+  EXPECT_GT(link.GetIdealSize(300).height, longText.height);
+  link.SetFont(nullptr, false);
+  EXPECT_EQ(link.GetIdealSize(300), longText);
+}
+
 TEST_F(LinkControlTest, WindowTextChangesAreParsedAgainAndRepainted) {
   LinkControl link;
   link.Create(host, win::Rect{0, 0, 200, 30}, u"<a href=\"old\">old</a>",
