@@ -241,33 +241,13 @@ void Canvas::DrawSurface(const Surface& surface, Point at, std::optional<Rect> s
 void Canvas::DrawSurface(const Surface& surface, const Rect& dest, const Rect& source, double alpha) {
   const Rect part = source.Intersect(surface.Bounds());
   if (dest.IsEmpty() || part.IsEmpty() || alpha <= 0) return;
-  const bool unscaled = dest.width == part.width && dest.height == part.height;
-  // Drawn at its size onto whole device pixels, every pixel of the destination takes the source pixel
-  // under it: the plain source surface at an offset gives the pixels of the padded sub-surface below,
-  // and lets pixman copy and blend whole rows instead of sampling pixel by pixel.
-  cairo_matrix_t device;
-  cairo_get_matrix(impl_->cr, &device);
-  if (unscaled && device.xx == 1 && device.yy == 1 && device.xy == 0 && device.yx == 0 &&
-      device.x0 == std::floor(device.x0) && device.y0 == std::floor(device.y0)) {
-    cairo_save(impl_->cr);
-    cairo_set_source_surface(impl_->cr, CairoSurface(surface), dest.x - part.x, dest.y - part.y);
-    cairo_pattern_set_filter(cairo_get_source(impl_->cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(impl_->cr, dest.x, dest.y, dest.width, dest.height);
-    if (alpha >= 1) {
-      cairo_fill(impl_->cr);
-    } else {
-      cairo_clip(impl_->cr);
-      cairo_paint_with_alpha(impl_->cr, alpha);
-    }
-    cairo_restore(impl_->cr);
-    return;
-  }
   // A sub-surface with padded edges: scaling samples neither outside the source part nor transparency
   // beyond the image's border.
   cairo_surface_t* sub =
       cairo_surface_create_for_rectangle(CairoSurface(surface), part.x, part.y, part.width, part.height);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sub);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  const bool unscaled = dest.width == part.width && dest.height == part.height;
   cairo_pattern_set_filter(pattern, unscaled || !smoothImages_ ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, static_cast<double>(part.width) / dest.width,
