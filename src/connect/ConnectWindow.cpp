@@ -1,7 +1,5 @@
 #include "connect/ConnectWindow.h"
 
-#include <cstdlib>
-
 #include "basic/ZEVUtilityApp.h"
 #include "connect/AppTip.h"
 #include "connect/ConnectLayout.h"
@@ -128,12 +126,7 @@ void ConnectWindow::LoadResources() {
   }
   if (r.font16 != nullptr) r.statusLineHeight = gfx::MeasureText(u"Ag", *r.font16).Ceil().height;
 
-  CommandRequest alias = NewRequest(command::kGetProductAlias);
-  SendCommand(alias);
-  if (alias.wideText != nullptr) {
-    r.productAlias = alias.wideText;
-    std::free(const_cast<char16_t*>(alias.wideText));
-  }
+  r.productAlias = RequestHostText(command::kGetProductAlias);
   r.connectingText = Translate("Connecting your device");
   if (r.font16 != nullptr) r.connectingTextSize = gfx::MeasureText(r.connectingText, *r.font16).Ceil();
   r.tipLabel = Translate("Tip:");

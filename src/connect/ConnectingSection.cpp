@@ -17,18 +17,12 @@ namespace {
 const gfx::Colour kTipRed = gfx::Colour::FromRgb(255, 0, 0);
 constexpr int kTipGap = 4;  // between "Tip:" and the tip, not scaled
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 }  // namespace
 
 std::u16string FormatAppTip(std::u16string_view format, std::u16string_view alias) {
   std::u16string tip(format);
   if (const std::size_t at = tip.find(u"%s"); at != std::u16string::npos) tip.replace(at, 2, alias);
-  const std::size_t limit = kAppTipCapacity - 1;
-  if (tip.size() > limit) {
-    tip.resize(limit);
-    if (IsHighSurrogate(tip.back())) tip.pop_back();
-  }
+  CutText(tip, kAppTipCapacity - 1);
   return tip;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace tarvel {
 
@@ -33,9 +34,17 @@ std::u16string RequestHostText(const char* name) {
   CommandRequest request = NewRequest(name);
   SendCommand(request);
   if (request.wideText == nullptr) return {};
-  std::u16string text(request.wideText);
+  const std::u16string_view answer(request.wideText);
+  std::u16string text(answer.substr(0, kLongestHostText + 1));
   std::free(const_cast<char16_t*>(request.wideText));
+  CutText(text, kLongestHostText);
   return text;
+}
+
+void CutText(std::u16string& text, std::size_t limit) {
+  if (text.size() <= limit) return;
+  text.resize(limit);
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
 }
 
 int Scaled(int length) { return static_cast<int>(static_cast<float>(length) * g_dpiScale); }

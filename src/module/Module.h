@@ -3,6 +3,7 @@
 // The module's global state and its way of talking to the host.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,8 +36,17 @@ void SendCommand(CommandRequest& request);
 // Sends a record that carries nothing but its name.
 void SendCommand(const char* name);
 
+// The most UTF-16 units the module keeps of a text the host answers with. A name is laid out inside
+// wrapped sentences (the privacy link, the guides), which costs hundreds of bytes per unit: a host that
+// answered a name of millions of units would take gigabytes and seconds for one window.
+inline constexpr std::size_t kLongestHostText = 1024;
+
+// `text` cut to at most `limit` units, never between the two units of a surrogate pair.
+void CutText(std::u16string& text, std::size_t limit);
+
 // Sends a record naming `name` and takes the wide text the host answers at offset 24, which the host
-// allocated for the module: copied, then released with free. Empty when the host answers null.
+// allocated for the module: copied (at most kLongestHostText units of it), then released with free.
+// Empty when the host answers null.
 // ("LIBTARVEL_COMMAND_GET_APP_NAME", "LIBTARVEL_COMMAND_GET_PRODUCT_ALIAS")
 std::u16string RequestHostText(const char* name);
 

@@ -73,6 +73,30 @@ TEST_F(ResourcesTest, HostTextsAreCopiedAndReleased) {
   EXPECT_EQ(host_.SentNames(), (std::vector<std::string>{command::kGetAppName, command::kGetProductAlias}));
 }
 
+// A name is laid out inside wrapped sentences: the module keeps at most kLongestHostText units of it,
+// never half of a surrogate pair, and still releases the host's whole text.
+TEST_F(ResourcesTest, LongHostTextsAreCut) {
+  const std::u16string bound(kLongestHostText, u'n');
+  const std::u16string pair = u"\U0001F600";
+  struct Case {
+    std::u16string answer;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {bound, bound},
+      {bound + u"more", bound},
+      {std::u16string(200000, u'x'), std::u16string(kLongestHostText, u'x')},
+      {bound.substr(1) + pair, bound.substr(1)},  // the pair would straddle the bound
+      {bound.substr(2) + pair + u"z", bound.substr(2) + pair},
+  };
+  for (const Case& c : cases) {
+    host_.SetAppName(c.answer);
+    host_.SetProductAlias(c.answer);
+    EXPECT_EQ(RequestHostText(command::kGetAppName), c.kept) << c.answer.size() << " units";
+    EXPECT_EQ(RequestHostText(command::kGetProductAlias), c.kept) << c.answer.size() << " units";
+  }
+}
+
 TEST_F(ResourcesTest, ImagesOfTheHostTableAreFoundByTheirBackslashPath) {
   gfx::Bitmap close(4, 4);
   host_.Images()["common\\close-normal.png"] = &close;
