@@ -68,15 +68,16 @@ Facts FactsOf(const Gdiplus::Font& font) {
 }
 
 // A GDI+ font of the family at a pixel size; the fallback family, then any sans-serif family, when
-// the machine lacks it, and the regular style when the family has no bold.
-FontPtr MakeGdiplusFont(const std::string& family, int pixelSize, FontWeight weight) {
+// the machine lacks it, and the regular style when the family has no bold. `extraStyle` adds italic,
+// underline or strike-out.
+FontPtr MakeGdiplusFont(const std::string& family, int pixelSize, FontWeight weight, int extraStyle = 0) {
   gdiplus::EnsureStarted();
-  const int style = weight == FontWeight::Bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
+  const int style = (weight == FontWeight::Bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular) | extraStyle;
   for (const std::string& name : {family, std::string(Font::kFallbackFamily)}) {
     const std::wstring wide = gdiplus::WideText(ToUtf16(name));
     Gdiplus::FontFamily candidate(wide.c_str());
     if (candidate.GetLastStatus() != Gdiplus::Ok) continue;
-    for (int tried : {style, static_cast<int>(Gdiplus::FontStyleRegular)}) {
+    for (int tried : {style, style & ~static_cast<int>(Gdiplus::FontStyleBold)}) {
       auto font = std::make_shared<const Gdiplus::Font>(&candidate, static_cast<Gdiplus::REAL>(pixelSize),
                                                         tried, Gdiplus::UnitPixel);
       if (font->GetLastStatus() == Gdiplus::Ok) return font;
@@ -87,6 +88,38 @@ FontPtr MakeGdiplusFont(const std::string& family, int pixelSize, FontWeight wei
                                                Gdiplus::UnitPixel);
 }
 
+// The GDI+ font a LOGFONT describes, with its facts: its face (with the fallbacks of our own fonts, so
+// a raster face draws as our font of that face), an em of -lfHeight pixels or, for a positive height,
+// the em whose cell (ascent and descent) is that height, its weight and style. Made from the LOGFONT's
+// fields rather than by GDI+'s Font(HDC, LOGFONT), which under Wine makes some fonts a pixel smaller
+// than the handle's (a 16-pixel Liberation Sans came out at 15).
+FontPtr FontOfLogfont(const LOGFONTW& logfont, Facts& facts) {
+  facts.family = logfont.lfFaceName[0] != 0
+                     ? ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(logfont.lfFaceName)))
+                     : std::string(Font::kDefaultFamily);
+  facts.weight = logfont.lfWeight >= FW_SEMIBOLD ? FontWeight::Bold : FontWeight::Normal;
+  int extraStyle = 0;
+  if (logfont.lfItalic != 0) extraStyle |= Gdiplus::FontStyleItalic;
+  if (logfont.lfUnderline != 0) extraStyle |= Gdiplus::FontStyleUnderline;
+  if (logfont.lfStrikeOut != 0) extraStyle |= Gdiplus::FontStyleStrikeout;
+  const int height = static_cast<int>(logfont.lfHeight);
+  int em = height < 0 ? -height : (height > 0 ? height : Font::kDefaultPixelSize);
+  FontPtr font = MakeGdiplusFont(facts.family, em, facts.weight, extraStyle);
+  if (height > 0) {
+    Gdiplus::FontFamily family;
+    if (font->GetFamily(&family) == Gdiplus::Ok) {
+      const int style = font->GetStyle();
+      const int cell = family.GetCellAscent(style) + family.GetCellDescent(style);
+      if (cell > 0) {
+        em = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * family.GetEmHeight(style) / cell)));
+        font = MakeGdiplusFont(facts.family, em, facts.weight, extraStyle);
+      }
+    }
+  }
+  facts.pixelSize = em;
+  return font;
+}
+
 // A host's font as we use it: the GDI+ font to draw with and its facts.
 struct Foreign {
   const Gdiplus::Font* font;
@@ -94,8 +127,8 @@ struct Foreign {
   const Facts* facts;
 };
 
-// An HFONT, converted once through its LOGFONT; converted again if the handle comes to describe
-// another font (a host may delete a font and get the same handle value for a new one).
+// An HFONT, converted once through its LOGFONT (FontOfLogfont); converted again if the handle comes to
+// describe another font (a host may delete a font and get the same handle value for a new one).
 Foreign ResolveHfont(HFONT handle) {
   struct Converted {
     LOGFONTW logfont;
@@ -108,21 +141,8 @@ Foreign ResolveHfont(HFONT handle) {
   std::lock_guard lock(ForeignMutex());
   auto found = converted->find(handle);
   if (found == converted->end() || std::memcmp(&found->second.logfont, &logfont, sizeof logfont) != 0) {
-    gdiplus::EnsureStarted();
-    HDC screen = GetDC(nullptr);
-    FontPtr font = std::make_shared<const Gdiplus::Font>(screen, &logfont);
-    ReleaseDC(nullptr, screen);
     Facts facts;
-    if (font->GetLastStatus() == Gdiplus::Ok) {
-      facts = FactsOf(*font);
-    } else {
-      // Not a font GDI+ draws (a raster font): ours of the same face, height and weight.
-      facts.family = ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(logfont.lfFaceName)));
-      facts.pixelSize =
-          logfont.lfHeight != 0 ? std::abs(static_cast<int>(logfont.lfHeight)) : Font::kDefaultPixelSize;
-      facts.weight = logfont.lfWeight >= FW_SEMIBOLD ? FontWeight::Bold : FontWeight::Normal;
-      font = MakeGdiplusFont(facts.family, facts.pixelSize, facts.weight);
-    }
+    FontPtr font = FontOfLogfont(logfont, facts);
     found =
         converted->insert_or_assign(handle, Converted{logfont, std::move(font), &Intern(std::move(facts))})
             .first;

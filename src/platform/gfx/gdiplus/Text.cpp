@@ -1,5 +1,6 @@
 #include "gfx/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/Canvas.h"
@@ -62,37 +63,35 @@ Gdiplus::Graphics& MeasuringGraphics() {
   return *measuring->graphics;
 }
 
-double LineHeight(const Gdiplus::Font& font) {
-  // The height a line of text measures (a space, its trailing space measured), which the font's line
-  // spacing is not.
-  const auto format = MakeStringFormat(TextFormat::SingleLine());
+double LinesHeight(const Gdiplus::Font& font, int lines) {
+  return std::max(1, lines) * static_cast<double>(font.GetHeight(96.0f));
+}
+
+double LineHeight(const Gdiplus::Font& font) { return LinesHeight(font, 1); }
+
+TextBox MeasureShown(const std::wstring& shown, const Gdiplus::Font& font, double width,
+                     const Gdiplus::StringFormat& format) {
+  const Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(std::max(0.0, width)), 0);
   Gdiplus::RectF box;
-  MeasuringGraphics().MeasureString(L" ", 1, &font, Gdiplus::PointF(0, 0), format.get(), &box);
-  return box.Height;
+  INT fitted = 0, lines = 0;
+  MeasuringGraphics().MeasureString(shown.c_str(), static_cast<INT>(shown.size()), &font, layout, &format, &box,
+                                    &fitted, &lines);
+  lines = std::max(1, static_cast<int>(lines));
+  return TextBox{SizeF{box.Width, LinesHeight(font, lines)}, lines};
 }
 
 }  // namespace gdiplus
 
 namespace {
 
-struct Measured {
-  SizeF size;
-  int lines = 1;
-};
-
-Measured Measure(std::u16string_view text, const Font& font, int maxWidth) {
+gdiplus::TextBox Measure(std::u16string_view text, const Font& font, int maxWidth) {
   const Gdiplus::Font& native = gdiplus::FontOf(font);
-  if (text.empty()) return Measured{SizeF{0, gdiplus::LineHeight(native)}, 1};
+  if (text.empty()) return gdiplus::TextBox{SizeF{0, gdiplus::LineHeight(native)}, 1};
   TextFormat format;
   format.wordWrap = maxWidth > 0;
   const auto stringFormat = gdiplus::MakeStringFormat(format);
-  const std::wstring shown = gdiplus::ShownText(text, format);
-  const Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(maxWidth > 0 ? maxWidth : 0), 0);
-  Gdiplus::RectF box;
-  INT fitted = 0, lines = 0;
-  gdiplus::MeasuringGraphics().MeasureString(shown.c_str(), static_cast<INT>(shown.size()), &native, layout,
-                                             stringFormat.get(), &box, &fitted, &lines);
-  return Measured{SizeF{box.Width, box.Height}, std::max(1, lines)};
+  return gdiplus::MeasureShown(gdiplus::ShownText(text, format), native, maxWidth > 0 ? maxWidth : 0,
+                               *stringFormat);
 }
 
 // The text ended by "…" where it does not fit: on one line, the longest start of it that fits the width
@@ -104,14 +103,10 @@ std::wstring Ellipsized(const std::wstring& text, const Gdiplus::Font& font, boo
   measuring.wordWrap = wraps;
   measuring.singleLine = !wraps;
   const auto format = gdiplus::MakeStringFormat(measuring);
-  Gdiplus::Graphics& graphics = gdiplus::MeasuringGraphics();
   const double lines = std::max(height, gdiplus::LineHeight(font));
   auto fits = [&](const std::wstring& candidate) {
-    const Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(wraps ? width : 0), 0);
-    Gdiplus::RectF box;
-    graphics.MeasureString(candidate.c_str(), static_cast<INT>(candidate.size()), &font, layout, format.get(),
-                           &box);
-    return box.Width <= width + 0.01 && (!wraps || box.Height <= lines + 0.01);
+    const SizeF box = gdiplus::MeasureShown(candidate, font, wraps ? width : 0, *format).size;
+    return box.width <= width + 0.01 && (!wraps || box.height <= lines + 0.01);
   };
   if (fits(text)) return text;
   auto start = [&](std::size_t length) {
@@ -195,14 +190,12 @@ void Canvas::DrawText(std::u16string_view text, const Font& font, Colour colour,
     free.vertical = VAlign::Top;
     free.clip = false;
     const auto stringFormat = gdiplus::MakeStringFormat(free);
-    Gdiplus::RectF box;
-    graphics.MeasureString(shown.c_str(), static_cast<INT>(shown.size()), &native, Gdiplus::PointF(0, 0),
-                           stringFormat.get(), &box);
+    const SizeF box = gdiplus::MeasureShown(shown, native, 0, *stringFormat).size;
     double x = rect.x, y = rect.y;
-    if (format.horizontal == HAlign::Center) x += (width - box.Width) / 2;
-    if (format.horizontal == HAlign::Right) x += width - box.Width;
-    if (format.vertical == VAlign::Center) y += (height - box.Height) / 2;
-    if (format.vertical == VAlign::Bottom) y += height - box.Height;
+    if (format.horizontal == HAlign::Center) x += (width - box.width) / 2;
+    if (format.horizontal == HAlign::Right) x += width - box.width;
+    if (format.vertical == VAlign::Center) y += (height - box.height) / 2;
+    if (format.vertical == VAlign::Bottom) y += height - box.height;
     // Whole-pixel positions keep hinted glyphs crisp.
     const Gdiplus::PointF at(static_cast<Gdiplus::REAL>(std::round(x)),
                              static_cast<Gdiplus::REAL>(std::round(y)));

@@ -23,7 +23,21 @@ std::wstring ShownText(std::u16string_view text, const TextFormat& format);
 Gdiplus::Graphics& MeasuringGraphics();
 void ApplyTextSettings(Gdiplus::Graphics& graphics);
 
-// The height of one line of the font.
+// The height of `lines` lines of the font (at least one): its line spacing each, as GDI+ on Windows
+// measures a typographic layout. Wine's GDI+ measures each line as GDI's whole-pixel cell instead (a
+// quarter pixel short for Liberation Sans), so sizes are taken from here, not from MeasureString's box.
+double LinesHeight(const Gdiplus::Font& font, int lines);
 double LineHeight(const Gdiplus::Font& font);
+
+// A text's measured box and the number of lines it takes.
+struct TextBox {
+  SizeF size;
+  int lines = 1;
+};
+
+// The shown text laid out by `format` at `width` (0: no limit): MeasureString's width and line count,
+// the lines' height from LinesHeight.
+TextBox MeasureShown(const std::wstring& shown, const Gdiplus::Font& font, double width,
+                     const Gdiplus::StringFormat& format);
 
 }  // namespace gfx::gdiplus

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "../ImageFixtures.h"
@@ -55,10 +56,32 @@ void ExpectActsAs(const gfx::Font& host, const gfx::Font& ours) {
   EXPECT_TRUE(host.WithPixelSize(30) == ours.WithPixelSize(30));
 }
 
+// The module's own sizes, bold and not: a negative LOGFONT height is the em in pixels.
 TEST(HostFonts, AnHfontActsAsTheFontItDescribes) {
-  HFONT handle = gdiplus::CreateHostGdiFont("Liberation Sans", 17, gfx::FontWeight::Bold);
+  const struct {
+    int pixels;
+    gfx::FontWeight weight;
+  } cases[] = {{17, gfx::FontWeight::Bold}, {16, gfx::FontWeight::Normal}, {24, gfx::FontWeight::Normal},
+               {15, gfx::FontWeight::Bold}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pixels);
+    HFONT handle = gdiplus::CreateHostGdiFont("Liberation Sans", c.pixels, c.weight);
+    ASSERT_NE(handle, nullptr);
+    ExpectActsAs(*gdiplus::AsFont(handle), gfx::Font(c.pixels, c.weight));
+    DeleteObject(handle);
+  }
+}
+
+// A positive LOGFONT height is the cell (ascent and descent): Liberation Sans's cell is 2288 of its
+// 2048 units, so a cell of 18 pixels is a 16-pixel em.
+TEST(HostFonts, APositiveHfontHeightIsTheCell) {
+  LOGFONTW logfont{};
+  logfont.lfHeight = 18;
+  logfont.lfWeight = FW_NORMAL;
+  std::wcsncpy(logfont.lfFaceName, L"Liberation Sans", LF_FACESIZE - 1);
+  HFONT handle = CreateFontIndirectW(&logfont);
   ASSERT_NE(handle, nullptr);
-  ExpectActsAs(*gdiplus::AsFont(handle), gfx::Font(17, gfx::FontWeight::Bold));
+  ExpectActsAs(*gdiplus::AsFont(handle), gfx::Font(16, gfx::FontWeight::Normal));
   DeleteObject(handle);
 }
 
