@@ -39,8 +39,9 @@ void Body(gfx::Canvas& canvas, const gfx::Rect& rect, gfx::Colour fill, int corn
   }
   if (!border) return;
   if (rounded) {
-    canvas.DrawPath(RoundedOutline(rect.x + 0.5, rect.y + 0.5, rect.width - 1.0, rect.height - 1.0,
-                                   cornerWidth / 2.0, cornerHeight / 2.0),
+    // A 1-pixel pen's coordinates are the centres of the pixels it covers: the edge pixels of the rectangle.
+    canvas.DrawPath(RoundedOutline(rect.x, rect.y, rect.width - 1.0, rect.height - 1.0, cornerWidth / 2.0,
+                                   cornerHeight / 2.0),
                     gfx::Pen{*border, 1});
   } else {
     canvas.FrameRect(rect, gfx::Pen{*border, 1});

@@ -142,6 +142,7 @@ TEST_F(CanvasTest, ImagesScaleIntoTheirRectangleFromASourcePart) {
     canvas.DrawImage(image, Rect{0, 0, 8, 4});                       // whole image, doubled
     canvas.DrawImage(image, Rect{20, 0, 10, 10}, Rect{2, 0, 2, 2});  // only the blue half
     canvas.DrawImage(image, Rect{0, 20, 4, 2}, std::nullopt, 0.5);
+    canvas.DrawImage(image, Rect{31, 10, 6, 3});  // one and a half times, as at scale 1.5
     canvas.SetImageSmoothing(false);
     canvas.DrawImage(image, Rect{0, 24, 12, 3});  // sharp blocks of 3 x 1.5 pixels
   }
@@ -154,6 +155,14 @@ TEST_F(CanvasTest, ImagesScaleIntoTheirRectangleFromASourcePart) {
   EXPECT_EQ(At(30, 5), kWhite);
   EXPECT_EQ(At(5, 25), 0xFFFF0000u);  // the last red column, untouched by the blue beside it
   EXPECT_EQ(At(6, 25), 0xFF0000FFu);
+  // Scaled by 1.5, its first and last rows and columns are the image's: nothing shifted out.
+  EXPECT_EQ(At(30, 11), kWhite);
+  EXPECT_EQ(At(31, 10), 0xFFFF0000u);
+  EXPECT_EQ(At(31, 12), 0xFFFF0000u);
+  EXPECT_EQ(At(36, 10), 0xFF0000FFu);
+  EXPECT_EQ(At(36, 12), 0xFF0000FFu);
+  EXPECT_EQ(At(37, 11), kWhite);
+  EXPECT_EQ(At(33, 13), kWhite);
   // Half opacity over white.
   const std::uint32_t blended = At(0, 20);
   EXPECT_EQ(blended >> 16 & 0xFF, 0xFFu);

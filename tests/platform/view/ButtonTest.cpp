@@ -144,6 +144,38 @@ TEST_F(ButtonTest, SwitchImageButtonSizesItselfFromTextImageAndDeleteMark) {
   EXPECT_EQ(win::GetWindowRelativeRect(button).x, 2);
 }
 
+// A rounded button's 1-pixel outline lies on the edge pixels of its window, all four of them, in its
+// colour (the Wi-Fi button's look), at scale 1 and 1.5.
+TEST_F(ButtonTest, TheRoundedOutlineIsTheWindowsEdgePixels) {
+  const gfx::Colour border = gfx::Colour::FromGdi(0xE97D2B);
+  for (float scale : {1.0f, 1.5f}) {
+    SCOPED_TRACE(scale);
+    SwitchImageButton button;
+    button.SetDpiScale(scale);
+    button.CreateButton(host, &font, 6001);
+    button.SetHMargin(16);
+    button.SetVMargin(8);
+    button.SetRoundRect(true);
+    button.SetRoundRectPoint(20, 20);
+    button.SetColorBorder(border);
+    button.Init(10, 10, u"Connect via Wi-Fi", kNormal, gfx::Colour::FromGdi(0x000000), entryImage.get(),
+                kSelected, gfx::Colour::FromGdi(0xFFFFFF), entryImage.get());
+    driver.PumpUntilIdle();
+    const win::Rect r = win::GetWindowRelativeRect(button);
+    const struct {
+      gfx::Point at;
+      bool outline;
+    } points[] = {{{0, r.height / 2}, true},  {{r.width - 1, r.height / 2}, true},
+                  {{r.width / 2, 0}, true},   {{r.width / 2, r.height - 1}, true},
+                  {{1, r.height / 2}, false}, {{r.width - 2, r.height / 2}, false},
+                  {{r.width / 2, 1}, false},  {{r.width / 2, r.height - 2}, false}};
+    for (const auto& p : points) {
+      SCOPED_TRACE(testing::Message() << p.at.x << "," << p.at.y);
+      EXPECT_EQ(driver.PixelAt(button, p.at), p.outline ? border.ToArgb() : kNormal.WithAlpha(0xFF).ToArgb());
+    }
+  }
+}
+
 // The delete mark reports itself through IsDelete and leaves the look alone; a click elsewhere
 // selects a radio button.
 TEST_F(ButtonTest, IsDeleteTellsWhetherTheLastClickHitTheDeleteMark) {

@@ -112,21 +112,62 @@ void StrokePath(Gdiplus::Graphics& g, const Path& path, const Pen& pen, double o
   g.DrawPath(&stroke, &figure);
 }
 
+// Mirrored tiles around the part make scaling sample neither outside it nor transparency beyond the
+// image's border, as a padded Cairo pattern does.
+void MirrorEdges(Gdiplus::ImageAttributes& attributes) {
+  attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+}
+
+// Destinations up to this many pixels are scaled in a scratch surface (DrawPicture).
+constexpr long long kMaxScratchPixels = 4096LL * 4096;
+
+void DrawPicture(Gdiplus::Graphics& g, Gdiplus::Image& image, bool smooth, const Rect& bounds,
+                 const Rect& dest, const Rect& source, double alpha, bool replace);
+
+// The part scaled to `size` at the origin of a surface of that size. Wine's GDI+ places a scaled image
+// by a rounding of its position that loses its first column or row at many positions and scales (a
+// 20-pixel image drawn 30 wide at x 10 began at x 11), while it places it exactly at the origin and
+// draws an unscaled image exactly anywhere: scaled there, the picture is then drawn unscaled.
+std::unique_ptr<Surface> ScaledPart(Gdiplus::Image& image, bool smooth, const Rect& part, Size size) {
+  auto scaled = std::make_unique<Surface>(size.width, size.height);
+  const std::unique_ptr<Gdiplus::Bitmap> target = gdiplus::WrapSurface(*scaled);
+  if (!target) return nullptr;
+  Gdiplus::Graphics sg(target.get());
+  sg.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  sg.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  sg.SetInterpolationMode(smooth ? Gdiplus::InterpolationModeHighQualityBilinear
+                                 : Gdiplus::InterpolationModeNearestNeighbor);
+  Gdiplus::ImageAttributes attributes;
+  MirrorEdges(attributes);
+  sg.DrawImage(&image, ToRectF(Rect{0, 0, size.width, size.height}), static_cast<Gdiplus::REAL>(part.x),
+               static_cast<Gdiplus::REAL>(part.y), static_cast<Gdiplus::REAL>(part.width),
+               static_cast<Gdiplus::REAL>(part.height), Gdiplus::UnitPixel, &attributes);
+  sg.Flush(Gdiplus::FlushIntentionSync);
+  scaled->MarkDirty();
+  return scaled;
+}
+
 // A part of an image (bounds: the whole image) scaled into `dest`.
 void DrawPicture(Gdiplus::Graphics& g, Gdiplus::Image& image, bool smooth, const Rect& bounds,
                  const Rect& dest, const Rect& source, double alpha, bool replace) {
   const Rect part = source.Intersect(bounds);
   if (dest.IsEmpty() || part.IsEmpty() || alpha <= 0) return;
-  const Gdiplus::GraphicsState state = g.Save();
   const bool unscaled = dest.width == part.width && dest.height == part.height;
+  if (!unscaled && static_cast<long long>(dest.width) * dest.height <= kMaxScratchPixels) {
+    if (const auto scaled = ScaledPart(image, smooth, part, dest.GetSize())) {
+      if (const auto picture = gdiplus::WrapSurface(*scaled)) {
+        DrawPicture(g, *picture, smooth, scaled->Bounds(), dest, scaled->Bounds(), alpha, replace);
+        return;
+      }
+    }
+  }
+  const Gdiplus::GraphicsState state = g.Save();
   g.SetInterpolationMode(unscaled || !smooth ? Gdiplus::InterpolationModeNearestNeighbor
                                              : Gdiplus::InterpolationModeHighQualityBilinear);
   if (replace) g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
   g.IntersectClip(ToRectF(dest));
-  // Mirrored tiles around the part make scaling sample neither outside it nor transparency beyond
-  // the image's border, as a padded Cairo pattern does.
   Gdiplus::ImageAttributes attributes;
-  attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  MirrorEdges(attributes);
   if (alpha < 1) {
     Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
                                     {0, 1, 0, 0, 0},
