@@ -4,6 +4,8 @@
 #include "win/win32/ScreenState.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "process/ProcessShared.h"
@@ -51,6 +53,29 @@ std::unique_ptr<gfx::Surface> ReadScreen(const Rect& area) {
   ::ReleaseDC(nullptr, screen);
   return shot;
 }
+
+// The pixel of the screen under a point, as the display shows it (opaque): one question to the display,
+// not a bitmap made for it.
+std::uint32_t ReadPixel(gfx::Point p) {
+  HDC screen = ::GetDC(nullptr);
+  const COLORREF pixel = ::GetPixel(screen, p.x, p.y);
+  ::ReleaseDC(nullptr, screen);
+  if (pixel == CLR_INVALID) return 0;
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(pixel)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(pixel)) << 8) | GetBValue(pixel);
+}
+
+// Pixels read while the screen stays as it is (no window of ours given a message, nothing waiting for a
+// paint: PaintPending settled at the same count) come, after a few reads from the display, from one read
+// of the whole screen: a test that scans an area asks the display once, not once per pixel, and one that
+// reads a pixel or two after each step does not pay for a whole screen.
+struct PixelReads {
+  std::uint64_t messages = 0;  // WindowMessageCount() when the reads below were made
+  gfx::Size size;              // the screen's size then
+  int reads = 0;
+  std::unique_ptr<gfx::Surface> screen;
+};
+constexpr int kReadsBeforeWholeScreen = 16;
 
 }  // namespace
 
@@ -195,13 +220,12 @@ std::uint32_t Screen::PixelAt(gfx::Point p) {
   const gfx::Size size = GetSize();
   if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return 0;
   w32::PaintPending();
-  // One pixel is one question to the display, not a bitmap made for it.
-  HDC screen = ::GetDC(nullptr);
-  const COLORREF pixel = ::GetPixel(screen, p.x, p.y);
-  ::ReleaseDC(nullptr, screen);
-  if (pixel == CLR_INVALID) return 0;
-  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(pixel)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(pixel)) << 8) | GetBValue(pixel);
+  static auto* recent = new PixelReads;  // the window thread's; process lifetime, as the screen's
+  const std::uint64_t messages = w32::WindowMessageCount();
+  if (recent->messages != messages || recent->size != size) *recent = PixelReads{messages, size, 0, nullptr};
+  if (!recent->screen && ++recent->reads > kReadsBeforeWholeScreen)
+    recent->screen = ReadScreen(Rect{0, 0, size.width, size.height});
+  return recent->screen ? recent->screen->PixelAt(p.x, p.y) : ReadPixel(p);
 }
 
 }  // namespace win
