@@ -120,6 +120,43 @@ if [ -f "$host_exe" ]; then
   stage_check "tarvel-host.exe refuses a bad option" \
     refuses '--scale: expected a number from 0.5 to 3, got 9' "$host_exe" --scale 9
 
+  # A tarvel.dll beside a copy of the host that is not a DLL, one without RegisterModule, and one whose
+  # RegisterModule faults: the fault ends the run with Wine's backtrace and a failure, never a dialog that
+  # waits (the crash dialog is off in the prefix, cmake/wine-run.sh).
+  mkdir -p "$host_work/bad-module"
+  cp "$host_exe" "$host_work/bad-module/"
+  with_module() {
+    local module=$1
+    shift
+    cp "$module" "$host_work/bad-module/tarvel.dll"
+    "$@"
+  }
+  bad_module_args=(--scenario "$(windows_path "$stage_root/assets/scenarios/usb.json")"
+    --out "$(windows_path "$host_work/bad-module-out")" --theme "$(windows_path "$assets/theme")"
+    --settings "$(windows_path "$stage_root/assets/settings")" --locale "$(windows_path "$assets/locale")")
+  echo 'not a DLL' >"$host_work/not-a-dll"
+  printf '%s\n' '__declspec(dllexport) int __cdecl RegisterModule(void* a, void* b) {' \
+    '  (void)a; (void)b; *(volatile int*)0 = 1; return 0; }' >"$host_work/faulting.c"
+  i686-w64-mingw32-gcc-posix -shared -o "$host_work/faulting.dll" "$host_work/faulting.c"
+  faults_without_dialog() {
+    local log=$host_work/fault.log rc=0
+    timeout 120 "$stage_root/cmake/wine-run.sh" "$host_work/bad-module/tarvel-host.exe" "${bad_module_args[@]}" \
+      >"$log" 2>&1 </dev/null || rc=$?
+    if [ "$rc" -eq 0 ] || [ "$rc" -eq 124 ] || ! grep -q '^Unhandled exception: page fault' "$log"; then
+      echo "    exit $rc (124: timed out), expected a failure with Wine's backtrace:"
+      head -5 "$log"
+      return 1
+    fi
+  }
+  stage_check "tarvel-host.exe refuses a tarvel.dll that is not a DLL" \
+    with_module "$host_work/not-a-dll" refuses "cannot load the module $(windows_path "$host_work/bad-module")\\tarvel.dll" \
+    "$host_work/bad-module/tarvel-host.exe" "${bad_module_args[@]}"
+  stage_check "tarvel-host.exe refuses a DLL without RegisterModule" \
+    with_module "$host_exe" refuses "tarvel.dll has no RegisterModule" "$host_work/bad-module/tarvel-host.exe" \
+    "${bad_module_args[@]}"
+  stage_check "a module that faults fails the run with a backtrace, no crash dialog" \
+    with_module "$host_work/faulting.dll" faults_without_dialog
+
   # The Windows package (cmake/WindowsPackage.cmake): the NSIS installer built by cpack, installed
   # silently into the prefix, the default scenario played by the installed host from another folder, and
   # the silent uninstall.
