@@ -19,6 +19,15 @@ if [ "${1:-}" != --windows ]; then
 fi
 
 shift
+if [ -z "${DISPLAY:-}" ]; then
+  # A window that nobody sees and no key can end is no use: as the Linux host says.
+  for arg in "$@"; do
+    if [ "$arg" = --interactive ]; then
+      echo "run.sh: --interactive needs an X11 display (DISPLAY is not set)" >&2
+      exit 1
+    fi
+  done
+fi
 "$root/scripts/install-deps.sh" --windows
 # The theme images are drawn by a native build (cmake/WindowsBuild.cmake), as in scripts/stage-windows.sh.
 (cd "$root" && cmake --preset install-check >/dev/null && cmake --preset windows >/dev/null)
@@ -49,8 +58,20 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY
   echo "run.sh: tarvel-host.exe on an Xvfb display of its own ($DISPLAY)"
 fi
-# Z:\work\out\x.png is /work/out/x.png; each line is passed on as it comes (--interactive keeps running).
+# The host's path options name Linux files: given to the Windows host as what Wine calls them (drive Z:
+# is /), and its answers shown the other way, Z:\work\out\x.png as /work/out/x.png. Each line is
+# passed on as it comes (--interactive keeps running).
+args=()
+path_option=0
+for arg in "$@"; do
+  if [ $path_option -eq 1 ]; then
+    case $arg in /*) ;; *) arg=$PWD/$arg ;; esac
+    arg="Z:${arg//\//\\}"
+  fi
+  case $arg in --scenario | --out | --theme | --settings | --locale) path_option=1 ;; *) path_option=0 ;; esac
+  args+=("$arg")
+done
 unix_paths() { sed -u -E ':a; s#(Z:[^ \\]*)\\#\1/#; ta; s#Z:/#/#g'; }
 set +e
-"$root/cmake/wine-run.sh" "$host_exe" "$@" 2> >(unix_paths >&2) | unix_paths
+"$root/cmake/wine-run.sh" "$host_exe" "${args[@]}" 2> >(unix_paths >&2) | unix_paths
 exit "${PIPESTATUS[0]}"
