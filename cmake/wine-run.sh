@@ -36,7 +36,21 @@ fi
 # Windows programs end their lines with CR LF; what reads their output here (gtest_discover_tests, ctest's
 # regular expressions, people) expects LF. Each line is passed on when it ends, also into a file or a
 # pipe, so a program that keeps running (tarvel-host.exe --interactive) is heard while it runs. The
-# program's exit code is the script's.
+# program's exit code is the script's, with one exception: a program that faulted (Wine says "wine:
+# Unhandled ... starting debugger" on its error output, then prints the backtrace) may still end with
+# exit 0, as the debugger ends it, and fails here.
 set +e
-wine "$@" | stdbuf -oL tr -d '\r'
-exit "${PIPESTATUS[0]}"
+faulted=$(mktemp)
+trap 'rm -f "$faulted"' EXIT
+# The program's output goes to fd 3 and on to tr; its error output through sed, which writes Wine's
+# fault notice into the file $faulted too.
+{
+  wine "$@" 2>&1 1>&3 3>&- | sed -u -e 's/\r$//' -e "/^wine: Unhandled .*starting debugger/w $faulted" >&2
+  exit "${PIPESTATUS[0]}"
+} 3>&1 | stdbuf -oL tr -d '\r'
+rc=${PIPESTATUS[0]}
+if [ "$rc" -eq 0 ] && [ -s "$faulted" ]; then
+  echo "wine-run.sh: $1 faulted (Wine's backtrace above) and ended with exit 0: failing" >&2
+  rc=1
+fi
+exit "$rc"

@@ -149,7 +149,7 @@ if [ -f "$host_exe" ]; then
     fi
   }
   stage_check "tarvel-host.exe refuses a tarvel.dll that is not a DLL" \
-    with_module "$host_work/not-a-dll" refuses "cannot load the module $(windows_path "$host_work/bad-module")\\tarvel.dll" \
+    with_module "$host_work/not-a-dll" refuses "cannot load the module $(windows_path "$host_work/bad-module")\\tarvel.dll: Bad EXE format for tarvel.dll" \
     "$host_work/bad-module/tarvel-host.exe" "${bad_module_args[@]}"
   stage_check "tarvel-host.exe refuses a DLL without RegisterModule" \
     with_module "$host_exe" refuses "tarvel.dll has no RegisterModule" "$host_work/bad-module/tarvel-host.exe" \

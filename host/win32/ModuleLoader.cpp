@@ -12,8 +12,9 @@ namespace tarvel::host {
 
 namespace {
 
-// The system's text for an error code, without its line break.
-std::string SystemMessage(DWORD code) {
+// The system's text for an error code, without its line break, its "%1" (the texts of loader errors
+// have one, "Bad EXE format for %1.") replaced by `subject`.
+std::string SystemMessage(DWORD code, const std::string& subject) {
   char* text = nullptr;
   const DWORD length = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -22,6 +23,9 @@ std::string SystemMessage(DWORD code) {
   if (text != nullptr) ::LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.pop_back();
+  for (std::size_t at = message.find("%1"); at != std::string::npos;
+       at = message.find("%1", at + subject.size()))
+    message.replace(at, 2, subject);
   return message.empty() ? "error " + std::to_string(code) : message;
 }
 
@@ -36,7 +40,7 @@ RegisterFunction LoadModule(const std::filesystem::path& path, std::string* erro
   const DWORD code = ::GetLastError();
   ::SetErrorMode(previous);
   if (library == nullptr) {
-    *error = "cannot load the module " + path.string() + ": " + SystemMessage(code);
+    *error = "cannot load the module " + path.string() + ": " + SystemMessage(code, path.filename().string());
     return nullptr;
   }
   FARPROC symbol = ::GetProcAddress(library, "RegisterModule");
