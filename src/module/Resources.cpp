@@ -1,5 +1,8 @@
 #include "module/Resources.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "basic/ZEVUserDefaults.h"
 #include "basic/ZEVUtilityApp.h"
 #include "basic/ZEVUtilityImage.h"
@@ -50,7 +53,13 @@ gfx::Font* GetGdiplusFont(const char* key) {
   return static_cast<gfx::Font*>(LookUp(command::kGetGdiplusFont, key));
 }
 
-const char* FindUrl(const char* key) { return static_cast<const char*>(LookUp(command::kFindUrl, key)); }
+const char* FindUrl(const char* key) {
+  const auto* url = static_cast<const char*>(LookUp(command::kFindUrl, key));
+  if (url == nullptr || std::strlen(url) <= kLongestAddress) return url;
+  std::fprintf(stderr, "device page: the host's address for \"%s\" is longer than %zu bytes: not used\n",
+               key != nullptr ? key : "", kLongestAddress);
+  return nullptr;
+}
 
 std::uint32_t GetColour(const char* key) { return UrlStore()->GetRGB(key, DefaultColour(key)); }
 

@@ -3,6 +3,7 @@
 // The module's look-ups of fonts, colours, addresses, settings, theme images and texts, and the
 // numbered placeholders of translated texts.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,7 +19,12 @@ namespace tarvel {
 // Host-owned fonts by key ("font:16:normal", "font:gdiplus:16:bold"); null when the host has none.
 gfx::Font* GetFont(const char* key);
 gfx::Font* GetGdiplusFont(const char* key);
-// A web address by key ("url:privacy-policy"), UTF-8 and host-owned; null when the host has none.
+// The longest web address the module takes from the host, in bytes. The addresses are shown (the Wi-Fi
+// dialog's download link) as well as opened; an answer longer than any real address is no address.
+inline constexpr std::size_t kLongestAddress = 4096;
+
+// A web address by key ("url:privacy-policy"), UTF-8 and host-owned; null when the host has none or
+// answers with more than kLongestAddress bytes (one line on standard error then).
 const char* FindUrl(const char* key);
 
 // A colour of the settings store "url" as 0x00BBGGRR (0 when absent).

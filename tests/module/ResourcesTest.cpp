@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -95,6 +96,16 @@ TEST_F(ResourcesTest, LongHostTextsAreCut) {
     EXPECT_EQ(RequestHostText(command::kGetAppName), c.kept) << c.answer.size() << " units";
     EXPECT_EQ(RequestHostText(command::kGetProductAlias), c.kept) << c.answer.size() << " units";
   }
+}
+
+// Addresses are shown as well as opened: an answer longer than any real address counts as none.
+TEST_F(ResourcesTest, OverlongAddressesAreNone) {
+  host_.SetUrl("url:apk_url", "https://example.com/" + std::string(kLongestAddress - 20, 'a'));
+  host_.SetUrl("url:install:apk", "https://example.com/" + std::string(kLongestAddress - 19, 'a'));
+  const char* longest = FindUrl("url:apk_url");
+  ASSERT_NE(longest, nullptr);
+  EXPECT_EQ(std::strlen(longest), kLongestAddress);
+  EXPECT_EQ(FindUrl("url:install:apk"), nullptr);
 }
 
 TEST_F(ResourcesTest, ImagesOfTheHostTableAreFoundByTheirBackslashPath) {
