@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "gfx/Canvas.h"
-#include "gfx/Path.h"
 #include "win/Dialog.h"
 #include "win/RunLoop.h"
 #include "win/Screen.h"
 #include "win/detail/ClipboardOwner.h"
+#include "win/detail/InputState.h"
 #include "win/detail/LoopAccess.h"
+#include "win/detail/PaintState.h"
 #include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
 #include "win/detail/WindowBackend.h"
@@ -80,64 +81,17 @@ void detail::KeepWindowText(WindowHandle window, const std::u16string& text) {
 
 Result detail::SystemDefaultProcessing(const Message&) { return 0; }
 
-// --- PaintScope ---------------------------------------------------------------------------------------
+detail::PaintState* detail::PaintStateOf(WindowHandle window) { return WindowSystem::Get().Find(window); }
 
-PaintScope::PaintScope(WindowHandle window) : window_(window) {
-  auto& system = WindowSystem::Get();
-  WindowData* data = system.Find(window);
-  if (data == nullptr) {
-    // A window that is gone paints into a scratch surface nobody sees.
-    scratch_ = true;
-    surface_ = std::make_shared<gfx::Surface>(1, 1);
-    canvas_ = std::make_unique<gfx::Canvas>(*surface_);
-    return;
-  }
-  bool erase = true;
-  if (data->currentPaint) {
-    invalid_ = data->currentPaint->invalid;
-    parts_ = data->currentPaint->parts;
-    erase = data->currentPaint->erase;
-  } else {
-    invalid_ = win::GetClientRect(window);
-    parts_.assign(1, invalid_);
-    data->invalid.clear();
-    data->erasePending = false;
-  }
-  surface_ = system.EnsureSurface(*data);
-  canvas_ = std::make_unique<gfx::Canvas>(*surface_);
-  // Each paint of a window with per-pixel alpha starts from transparent pixels, so what it leaves
-  // unpainted shows its parent. An opaque window paints over what it had.
-  const bool clear = (data->exStyle & ExStyle::Opaque) == 0;
-  if (parts_.size() == 1) {
-    if (clear) canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
-    canvas_->PushClip(invalid_);
-  } else {
-    gfx::Path clip;
-    for (const Rect& part : parts_) {
-      if (clear) canvas_->ClearRect(part, gfx::Colour::Transparent());
-      clip.AddRect(part);
-    }
-    canvas_->PushClip(clip);
-  }
-  if (erase) system.Send(window, Msg::EraseBackground, reinterpret_cast<WParam>(canvas_.get()), 0);
+const std::shared_ptr<gfx::Surface>& detail::BackingSurfaceOf(WindowHandle window) {
+  return WindowSystem::Get().EnsureSurface(*WindowSystem::Get().Find(window));
 }
 
-PaintScope::~PaintScope() {
-  canvas_.reset();
-  if (scratch_) return;
-  auto& system = WindowSystem::Get();
-  WindowData* data = system.Find(window_);
-  if (data == nullptr) return;  // destroyed during the paint: what was drawn goes with the surface
-  if (data->surface != surface_) {
-    // Resized during the paint: the rest of it went into the old surface, so the parts paint again.
-    for (const Rect& part : parts_) win::InvalidateRect(window_, part, true);
-    return;
-  }
-  const Point origin = system.ScreenOrigin(window_);
-  for (const Rect& part : parts_) ScreenInput::MarkDirty(part.Offset(origin.x, origin.y));
+// The screen composes the parts again.
+void detail::ShowPainted(WindowHandle window, const PaintState&, const std::vector<Rect>& parts) {
+  const Point origin = WindowSystem::Get().ScreenOrigin(window);
+  for (const Rect& part : parts) ScreenInput::MarkDirty(part.Offset(origin.x, origin.y));
 }
-
-Rect PaintScope::ClientRect() const { return win::GetClientRect(window_); }
 
 // --- Operations on handles -----------------------------------------------------------------------------
 
@@ -163,7 +117,7 @@ bool DestroyWindow(WindowHandle window) {
   if (data == nullptr) return true;
   system.SiblingsChanged(*data);  // no longer shown
   if (data->IsVisible()) system.MarkScreenDirty(window);
-  ScreenInput::WindowGoing(window);
+  detail::InputWindowGoing(window);
   detail::LoopAccess::KillWindowTimers(window);
   detail::ClipboardOpenerGoing(window);
 
@@ -292,7 +246,7 @@ bool ShowWindow(WindowHandle window, bool show) {
   } else {
     if (data->IsVisible()) system.MarkScreenDirty(window);
     data->style &= ~Style::Visible;
-    ScreenInput::WindowHidden(window);
+    detail::InputWindowHidden(window);
   }
   system.MarkScreenDirty(window);
   system.NotifyWatchers(window, show ? WindowChange::Shown : WindowChange::Hidden);
@@ -311,7 +265,7 @@ bool EnableWindow(WindowHandle window, bool enable) {
     data->style &= ~Style::Disabled;
   } else {
     data->style |= Style::Disabled;
-    ScreenInput::WindowDisabled(window);
+    detail::InputWindowDisabled(window);
   }
   system.Send(window, Msg::Enable, enable ? 1 : 0, 0);
   return wasDisabled;
@@ -489,32 +443,8 @@ void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
   RunLoop::Get().WakeUp();
 }
 
-void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
-  if (!detail::OnWindowThread("ValidateRect")) return;
-  WindowData* data = WindowSystem::Get().Find(window);
-  if (data == nullptr) return;
-  // Rectangles cannot lose a middle part: validate the invalid rectangles the given one covers whole.
-  auto& parts = data->invalid;
-  parts.erase(
-      std::remove_if(parts.begin(), parts.end(), [&](const Rect& p) { return !rect || rect->Contains(p); }),
-      parts.end());
-  if (parts.empty()) data->erasePending = false;
-}
-
 void UpdateWindow(WindowHandle window) {
   if (detail::OnWindowThread("UpdateWindow")) WindowSystem::Get().PaintNow(window);
-}
-
-std::optional<Rect> GetUpdateRect(WindowHandle window) {
-  WindowData* data = WindowSystem::Get().Find(window);
-  if (data == nullptr || data->invalid.empty()) return std::nullopt;
-  return BoundingRect(data->invalid);
-}
-
-gfx::Surface* GetBackingSurface(WindowHandle window) {
-  auto& system = WindowSystem::Get();
-  WindowData* data = system.Find(window);
-  return data != nullptr ? system.EnsureSurface(*data).get() : nullptr;
 }
 
 bool SetTimer(WindowHandle window, int id, int elapseMs) {

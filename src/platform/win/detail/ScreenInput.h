@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the window system: what the window operations tell the screen (damage, windows going
-// away) and the mouse state that Screen's input and the handle functions share.
+// Internal to the stand-in's window system: the screen's state, and the damage that the window
+// operations tell it of.
 
 #include <cstdint>
 #include <functional>
@@ -14,31 +14,9 @@
 #include "win/Screen.h"
 #include "win/Window.h"
 #include "win/detail/Geometry.h"
+#include "win/detail/InputState.h"
 
 namespace win {
-
-struct MouseState {
-  Point position{-1, -1};  // screen coordinates of the last mouse event
-  bool leftDown = false;
-  bool rightDown = false;
-  WindowHandle capture = nullptr;
-  // Double-click detection: the last left button-down.
-  WindowHandle lastDownWindow = nullptr;
-  Millis lastDownTime = 0;
-  Point lastDownPoint{0, 0};
-  bool lastDownWasDouble = false;
-  // TrackMouseEvent.
-  WindowHandle tracked = nullptr;
-  bool trackHover = false;
-  bool trackLeave = false;
-  int hoverTimeMs = kDefaultHoverTimeMs;
-  Point hoverAnchor{0, 0};
-  std::uint64_t hoverCallback = 0;
-  WindowHandle under = nullptr;  // the window the mouse is over (for leave tracking)
-  // Dragging a top-level window by its caption.
-  WindowHandle dragging = nullptr;
-  Point dragOffset{0, 0};
-};
 
 struct Screen::State {
   gfx::Size size{1280, 800};
@@ -46,10 +24,7 @@ struct Screen::State {
   std::unique_ptr<gfx::Surface> surface;
   std::unique_ptr<Backend> backend;
   std::vector<Rect> dirty;  // screen coordinates, not yet composed
-  MouseState mouse;
-  Cursor cursor = Cursor::Arrow;
-  WindowHandle focus = nullptr;
-  std::function<bool(const KeyEvent&)> keyHook;
+  detail::InputState input;
 };
 
 struct ScreenAccess {
@@ -61,11 +36,6 @@ namespace ScreenInput {
 ScreenAccess::State& State();
 void MarkDirty(const Rect& screenRect);
 bool HasDirty();
-// A window is going (destroyed), hidden or disabled: capture, hover tracking, focus and drags that
-// involve it (or its subtree) end.
-void WindowGoing(WindowHandle window);
-void WindowHidden(WindowHandle window);
-void WindowDisabled(WindowHandle window);
 }  // namespace ScreenInput
 
 }  // namespace win

@@ -14,10 +14,12 @@
 #include "gfx/Surface.h"
 #include "win/Window.h"
 #include "win/detail/Geometry.h"
+#include "win/detail/InputState.h"
+#include "win/detail/PaintState.h"
 
 namespace win {
 
-struct WindowData {
+struct WindowData : detail::PaintState {
   WindowHandle handle = nullptr;
   Window* object = nullptr;
   WindowHandle parent = nullptr;       // children only
@@ -33,20 +35,11 @@ struct WindowData {
   std::u16string text;
   std::optional<Region> region;
   std::optional<gfx::Colour> background;
-  std::vector<Rect> invalid;  // client coordinates, a few rectangles (see AddDamage)
-  bool erasePending = false;
   bool paintQueued = false;  // in the paint queue (see QueuePaint)
   bool destroying = false;
   std::vector<WindowHandle> owned;  // the top-level windows it owns, in creation order
-  // Top-level windows: the window of its tree that last had the focus, and where the focus came from
-  // when it entered the tree (where it goes back when the window is hidden or destroyed).
-  WindowHandle lastFocus = nullptr;
-  WindowHandle focusReturn = nullptr;
+  detail::FocusMemory focus;  // top-level windows
   std::vector<WindowHandle> watchers;  // the windows that follow its changes (WatchWindow)
-  // Shared with a PaintScope drawing into it, so a resize or destruction during the paint frees nothing
-  // the scope's canvas still uses.
-  std::shared_ptr<gfx::Surface> surface;
-  std::optional<PaintInfo> currentPaint;  // while a Paint message is dispatched
 
   bool IsChild() const { return (style & Style::Child) != 0; }
   bool IsVisible() const { return (style & Style::Visible) != 0; }

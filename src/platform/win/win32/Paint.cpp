@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "gfx/Canvas.h"
-#include "gfx/Path.h"
 #include "win/Screen.h"
 #include "win/detail/Geometry.h"
+#include "win/detail/PaintState.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
@@ -273,68 +273,23 @@ void ResizeSurface(WindowRecord& record, gfx::Size size) {
 
 }  // namespace w32
 
-// --- PaintScope ---------------------------------------------------------------------------------------
+// --- What the portable painting code asks ------------------------------------------------------------
 
-PaintScope::PaintScope(WindowHandle window) : window_(window) {
-  auto& system = WindowSystem::Get();
-  WindowRecord* record = system.Find(window);
-  if (record == nullptr) {
-    // A window that is gone paints into a scratch surface nobody sees.
-    scratch_ = true;
-    surface_ = std::make_shared<gfx::Surface>(1, 1);
-    canvas_ = std::make_unique<gfx::Canvas>(*surface_);
-    return;
-  }
-  bool erase = true;
-  if (record->currentPaint) {
-    invalid_ = record->currentPaint->invalid;
-    parts_ = record->currentPaint->parts;
-    erase = record->currentPaint->erase;
-  } else {
-    invalid_ = win::GetClientRect(window);
-    parts_.assign(1, invalid_);
-    record->invalid.clear();
-    record->erasePending = false;
-  }
-  surface_ = system.EnsureSurface(*record);
-  canvas_ = std::make_unique<gfx::Canvas>(*surface_);
-  // Each paint of a window with per-pixel alpha starts from transparent pixels, so what it leaves
-  // unpainted shows its parent. An opaque window paints over what it had.
-  const bool clear = !record->Opaque();
-  if (parts_.size() == 1) {
-    if (clear) canvas_->ClearRect(invalid_, gfx::Colour::Transparent());
-    canvas_->PushClip(invalid_);
-  } else {
-    gfx::Path clip;
-    for (const Rect& part : parts_) {
-      if (clear) canvas_->ClearRect(part, gfx::Colour::Transparent());
-      clip.AddRect(part);
-    }
-    canvas_->PushClip(clip);
-  }
-  if (erase) system.Send(window, Msg::EraseBackground, reinterpret_cast<WParam>(canvas_.get()), 0);
+detail::PaintState* detail::PaintStateOf(WindowHandle window) { return WindowSystem::Get().Find(window); }
+
+const std::shared_ptr<gfx::Surface>& detail::BackingSurfaceOf(WindowHandle window) {
+  return WindowSystem::Get().EnsureSurface(*WindowSystem::Get().Find(window));
 }
 
-PaintScope::~PaintScope() {
-  canvas_.reset();
-  if (scratch_) return;
-  WindowRecord* record = WindowSystem::Get().Find(window_);
-  if (record == nullptr) return;  // destroyed during the paint: what was drawn goes with the surface
-  if (record->surface != surface_) {
-    // Resized during the paint: the rest of it went into the old surface, so the parts paint again.
-    for (const Rect& part : parts_) win::InvalidateRect(window_, part, true);
-    return;
-  }
-  // Outside a paint message the window shows what was drawn at its next WM_PAINT (a blit only).
-  if (!record->currentPaint) {
-    for (const Rect& part : parts_) {
-      const RECT r = ToRECT(part);
-      ::InvalidateRect(record->hwnd, &r, FALSE);
-    }
+// Outside a paint message the window shows what was drawn at its next WM_PAINT (a blit only); inside
+// one, the paint's own blit shows it.
+void detail::ShowPainted(WindowHandle window, const PaintState& state, const std::vector<Rect>& parts) {
+  if (state.currentPaint) return;
+  for (const Rect& part : parts) {
+    const RECT r = ToRECT(part);
+    ::InvalidateRect(ToHwnd(window), &r, FALSE);
   }
 }
-
-Rect PaintScope::ClientRect() const { return win::GetClientRect(window_); }
 
 // --- Invalidation ---------------------------------------------------------------------------------------
 
@@ -356,32 +311,8 @@ void InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
   ::InvalidateRect(hwnd, &r, FALSE);  // WM_PAINT comes when the queue is empty, as ours
 }
 
-void ValidateRect(WindowHandle window, const std::optional<Rect>& rect) {
-  if (!detail::OnWindowThread("ValidateRect")) return;
-  WindowRecord* record = WindowSystem::Get().Find(window);
-  if (record == nullptr) return;
-  // Rectangles cannot lose a middle part: validate the invalid rectangles the given one covers whole.
-  auto& parts = record->invalid;
-  parts.erase(
-      std::remove_if(parts.begin(), parts.end(), [&](const Rect& p) { return !rect || rect->Contains(p); }),
-      parts.end());
-  if (parts.empty()) record->erasePending = false;
-}
-
 void UpdateWindow(WindowHandle window) {
   if (detail::OnWindowThread("UpdateWindow") && IsWindow(window)) ::UpdateWindow(ToHwnd(window));
-}
-
-std::optional<Rect> GetUpdateRect(WindowHandle window) {
-  WindowRecord* record = WindowSystem::Get().Find(window);
-  if (record == nullptr || record->invalid.empty()) return std::nullopt;
-  return BoundingRect(record->invalid);
-}
-
-gfx::Surface* GetBackingSurface(WindowHandle window) {
-  auto& system = WindowSystem::Get();
-  WindowRecord* record = system.Find(window);
-  return record != nullptr ? system.EnsureSurface(*record).get() : nullptr;
 }
 
 }  // namespace win

@@ -15,6 +15,8 @@
 
 #include "gfx/Surface.h"
 #include "win/Window.h"
+#include "win/detail/InputState.h"
+#include "win/detail/PaintState.h"
 
 namespace win {
 
@@ -27,7 +29,7 @@ inline WindowHandle ToHandle(HWND hwnd) { return reinterpret_cast<WindowHandle>(
 
 // What the window system keeps for a window of ours. Windows that are not ours (the host's) have no
 // record: the functions on handles answer for them from user32 alone.
-struct WindowRecord {
+struct WindowRecord : detail::PaintState {
   HWND hwnd = nullptr;
   Window* object = nullptr;
   // The message map's entry in the copy of the platform that made the window (a host's or tarvel.dll's):
@@ -37,22 +39,13 @@ struct WindowRecord {
   std::uint32_t keptStyle = 0;  // style bits of ours that user32 is not given (see Window::Create)
   std::optional<gfx::Colour> background;
   std::optional<Region> region;
-  // The backing surface of the client size. Shared with a PaintScope drawing into it, so a resize or a
-  // destruction during the paint frees nothing the scope's canvas still uses.
-  std::shared_ptr<gfx::Surface> surface;
-  std::vector<Rect> invalid;  // the parts the program invalidated (client coordinates)
-  bool erasePending = false;
-  std::optional<PaintInfo> currentPaint;  // while a Paint message is dispatched
   std::vector<HWND> watchers;             // WatchWindow listeners
   Rect sentRect{0, 0, -1, -1};            // the place and size last told (Move, Size)
   int id = 0;                              // the control id (top-level windows have one too)
   bool destroying = false;
   bool destroySent = false;  // Destroy told (user32 sends no WM_DESTROY to a window refused at WM_CREATE)
   w32::CreateContext* creating = nullptr;  // during CreateWindowEx, for WM_CREATE
-  // The top-level window's focus memory: the window of its tree that last had the focus, and the one the
-  // focus came from when it entered the tree.
-  HWND lastFocus = nullptr;
-  HWND focusCameFrom = nullptr;
+  detail::FocusMemory focus;  // top-level windows
 
   bool Opaque() const { return (exStyle & ExStyle::Opaque) != 0; }
 };
@@ -152,9 +145,6 @@ bool SystemInputCounts();
 void WindowGoing(HWND hwnd);
 void WindowHidden(HWND hwnd);
 void WindowDisabled(HWND hwnd);
-// Default processing of NcLButtonDown on the caption: the top-level window follows the mouse until the
-// left button is released (user32's move loop for the system's mouse, ours for the UI driver's).
-void BeginCaptionDrag(WindowHandle topLevel);
 // The system's mouse messages, in screen coordinates, for the input code shared with the UI driver.
 bool OnSystemMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -175,8 +165,6 @@ void SyncWithDisplay();
 
 // The system's focus moved to or from a window of ours (real clock only: user32 follows ours).
 void OnSystemFocus(HWND hwnd, bool gained, HWND other);
-// Clipboard (Clipboard.cpp): a window that goes while it holds the clipboard open closes it.
-void ClipboardWindowGoing(WindowHandle window);
 
 // Run loop (RunLoop.cpp): the hidden message-only window whose messages wake the loop and serve what
 // was posted, also when the host's message loop (not ours) dispatches them.
