@@ -12,7 +12,7 @@ file(GLOB_RECURSE gdiplus_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/pl
 if(win32_sources AND gdiplus_sources)
   set(TARVEL_WINDOWS_BACKENDS ON)
   set(windows_programs test_platform_gfx test_platform_basic test_platform_i18n test_platform_win
-      test_platform_view test_platform_threads test_module test_panel test_connect test_permission
+      test_platform_view test_platform_threads test_platform_process test_module test_panel test_connect test_permission
       test_wifi test_controls test_threads)
 else()
   set(TARVEL_WINDOWS_BACKENDS OFF)

@@ -211,4 +211,75 @@ if [ -f "$host_exe" ]; then
     stage_check "the uninstaller removes the installed files and the uninstall entry" uninstalls_silently
   fi
 fi
+
+# --- Scenarios: every bundled scenario played by tarvel-host.exe under Wine, with its expect steps, at
+# (en, 1) and (de, 1.5), and its records compared with the Linux host's: names, fields and order equal,
+# window handles and addresses compared as symbols numbered in order of appearance
+# (scripts/lib/transcript-symbols.awk), texts as text. The Linux host is the install stage's quick build.
+if [ -f "$host_exe" ]; then
+  cmake --build --preset install-check --target tarvel-host tarvel tarvel_catalogues -- -j"$stage_jobs"
+  linux_host=$stage_root/build/install-check/host/tarvel-host
+  plays=$work/plays
+  mkdir -p "$plays"
+  # One play of both hosts: scenario, language, scale, on Wine slot `slot` (its prefix and display).
+  play_both() {
+    local slot=$1 scenario=$2 lang=$3 scale=$4 out
+    out=$plays/$(basename "$scenario" .json)-$lang-$scale
+    mkdir -p "$out"
+    local rc=0
+    WINEPREFIX=$work/slot-$slot/prefix DISPLAY=:$(head -1 "$work/slot-$slot/display") \
+      "$stage_root/cmake/wine-run.sh" "$host_exe" --scenario "$(windows_path "$scenario")" \
+      --out "$(windows_path "$out/windows")" --lang "$lang" --scale "$scale" >"$out/windows.log" 2>&1 </dev/null ||
+      rc=$?
+    echo "$rc" >"$out/windows.rc"
+    rc=0
+    "$linux_host" --scenario "$scenario" --out "$out/linux" --lang "$lang" --scale "$scale" \
+      >"$out/linux.log" 2>&1 </dev/null || rc=$?
+    echo "$rc" >"$out/linux.rc"
+  }
+  # Both hosts played it, with the same records and the same screenshots' names.
+  same_records() {
+    local out=$plays/$1 side
+    for side in windows linux; do
+      if [ "$(cat "$out/$side.rc")" -ne 0 ]; then
+        echo "    the $side host failed:"
+        tail -5 "$out/$side.log"
+        return 1
+      fi
+    done
+    if ! diff <(awk -f "$stage_root/scripts/lib/transcript-symbols.awk" "$out/linux/transcript.jsonl") \
+      <(awk -f "$stage_root/scripts/lib/transcript-symbols.awk" "$out/windows/transcript.jsonl") >"$out/records.diff"; then
+      echo "    the Linux host's records (<) differ from the Windows host's (>):"
+      head -10 "$out/records.diff" | cut -c1-400
+      return 1
+    fi
+    diff <(cd "$out/linux" && ls -- *.png) <(cd "$out/windows" && ls -- *.png)
+  }
+  plays_started=$(date +%s)
+  times >"$plays/times.before"
+  runs=()
+  for scenario in "$stage_root"/assets/scenarios/*.json; do
+    runs+=("$scenario en 1" "$scenario de 1.5")
+  done
+  # Each slot plays its share in turn; the slots play at once.
+  players=()
+  for slot in $(seq 0 $((slots - 1))); do
+    (
+      for i in $(seq "$slot" "$slots" $((${#runs[@]} - 1))); do
+        # shellcheck disable=SC2086
+        play_both "$slot" ${runs[$i]}
+      done
+    ) &
+    players+=($!)
+  done
+  wait "${players[@]}"
+  times >"$plays/times.after"
+  echo "  ${#runs[@]} plays of each host in $(($(date +%s) - plays_started)) s on $slots slots" \
+    "($(($(stage_cpu_seconds "$plays/times.after") - $(stage_cpu_seconds "$plays/times.before"))) s of CPU time)"
+  for run in "${runs[@]}"; do
+    read -r scenario lang scale <<<"$run"
+    stage_check "tarvel-host.exe plays $(basename "$scenario") ($lang, $scale) with the Linux host's records" \
+      same_records "$(basename "$scenario" .json)-$lang-$scale"
+  done
+fi
 stage_end
