@@ -3,6 +3,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -78,7 +79,7 @@ bool HasRightToLeftLetter(std::string_view utf8) {
   return false;
 }
 
-double Pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+double Pixels(std::int64_t pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
 
 // The start of the UTF-8 character at or before `at`.
 int CharacterStart(std::string_view utf8, int at) {
@@ -388,16 +389,18 @@ void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point a
         pango_cairo_show_layout_line(cr, line);
         continue;
       }
-      int x = box.x;  // Pango units from the layout's left edge
+      // Pango units from the layout's left edge, summed in 64 bits: a long line of a large font passes
+      // the 2 097 151 pixels an int of Pango units holds
+      std::int64_t x = box.x;
       for (GSList* item = line->runs; item != nullptr; item = item->next) {
         auto* run = static_cast<PangoGlyphItem*>(item->data);
         PangoGlyphString* glyphs = run->glyphs;
         PangoFont* font = run->item->analysis.font;
         const int offset = piece.start + run->item->offset;  // of the item in the text's bytes
         int spanStart = 0;
-        int spanX = x;
+        std::int64_t spanX = x;
         const ByteRun* spanStyle = glyphs->num_glyphs > 0 ? runAt(offset + glyphs->log_clusters[0]) : nullptr;
-        const auto drawSpan = [&](int end, int width) {
+        const auto drawSpan = [&](int end, std::int64_t width) {
           if (end <= spanStart) return;
           PangoGlyphString span{};
           span.num_glyphs = end - spanStart;
@@ -417,7 +420,7 @@ void Canvas::DrawStyledText(const StyledTextLayout& text, Colour colour, Point a
             cairo_fill(cr);
           }
         };
-        int width = 0;
+        std::int64_t width = 0;
         for (int g = 0; g < glyphs->num_glyphs; ++g) {
           const ByteRun* style = runAt(offset + glyphs->log_clusters[g]);
           if (style != spanStyle) {

@@ -222,5 +222,22 @@ TEST(StyledText, AHitOnAPairIsItsFirstUnit) {
   EXPECT_EQ(layout.OffsetAt({pair.Right() + 2, pair.y + pair.height / 2}), 4u);
 }
 
+// A link on one line longer than an int of Pango units reaches (2 097 151 pixels) is drawn from its
+// start, its widths summed without overflow.
+TEST(StyledText, ALineLongerThanPangoUnitsReachIsDrawn) {
+  const std::u16string text(6000, u'W');
+  const Font font(400, FontWeight::Normal);
+  const StyledTextLayout layout(text, {{0, text.size(), true, kLink}}, font, 0);
+  const Size size{300, 420};
+  Surface drawn(size);
+  Canvas canvas(drawn);
+  canvas.FillRect(Rect::FromSize(size), Colour::FromRgb(255, 255, 255));
+  canvas.DrawStyledText(layout, kText, Point{0, 0});
+  int linkPixels = 0;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) linkPixels += drawn.PixelAt(x, y) == kLink.ToArgb();
+  EXPECT_GT(linkPixels, 1000);
+}
+
 }  // namespace
 }  // namespace gfx
