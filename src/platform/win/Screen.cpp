@@ -199,21 +199,6 @@ void DrawScene(cairo_surface_t* target, Point targetOrigin, const cairo_region_t
 
 }  // namespace
 
-bool Region::Contains(int x, int y) const {
-  if (x < bounds.Left() || y < bounds.Top() || x >= bounds.Right() || y >= bounds.Bottom()) return false;
-  const double rx = std::min(ellipseWidth / 2.0, bounds.width / 2.0);
-  const double ry = std::min(ellipseHeight / 2.0, bounds.height / 2.0);
-  if (rx <= 0 || ry <= 0) return true;
-  // Pixel centres against the corner ellipses.
-  const double px = x + 0.5, py = y + 0.5;
-  const double cx =
-      px < bounds.Left() + rx ? bounds.Left() + rx : (px > bounds.Right() - rx ? bounds.Right() - rx : px);
-  const double cy =
-      py < bounds.Top() + ry ? bounds.Top() + ry : (py > bounds.Bottom() - ry ? bounds.Bottom() - ry : py);
-  const double dx = (px - cx) / rx, dy = (py - cy) / ry;
-  return dx * dx + dy * dy <= 1.0;
-}
-
 Screen& Screen::Get() {
   static Screen* screen = new Screen();  // process lifetime, like the windows it shows
   return *screen;
@@ -305,15 +290,6 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
             state_->desktop);
   cairo_surface_mark_dirty(gfx::CairoSurface(*shot));
   return shot;
-}
-
-bool Screen::WriteScreenshot(const std::string& pngPath) {
-  return detail::OnWindowThread("Screen::WriteScreenshot") && Surface().WritePng(pngPath);
-}
-
-bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPath) {
-  auto shot = CaptureWindow(window);
-  return shot != nullptr && shot->WritePng(pngPath);
 }
 
 std::uint32_t Screen::PixelAt(gfx::Point p) {

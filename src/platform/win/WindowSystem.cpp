@@ -56,22 +56,13 @@ WindowHandle WindowSystem::Register(Window* object, WindowHandle parentOrOwner, 
     TopLevelsChanged();
   }
   windows_.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(data));
-  {
-    std::lock_guard lock(postableMutex_);
-    postable_.insert(reinterpret_cast<std::uintptr_t>(handle));
-  }
+  postable_.Add(handle);
   return handle;
 }
 
-bool WindowSystem::AcceptsPosts(WindowHandle handle) const {
-  std::lock_guard lock(postableMutex_);
-  return postable_.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
-}
+bool WindowSystem::AcceptsPosts(WindowHandle handle) const { return postable_.Contains(handle); }
 
-void WindowSystem::StopPosts(WindowHandle handle) {
-  std::lock_guard lock(postableMutex_);
-  postable_.erase(reinterpret_cast<std::uintptr_t>(handle));
-}
+void WindowSystem::StopPosts(WindowHandle handle) { postable_.Remove(handle); }
 
 void WindowSystem::Unregister(WindowHandle handle) {
   WindowData* data = Find(handle);

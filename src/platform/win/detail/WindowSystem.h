@@ -16,6 +16,7 @@
 #include "win/detail/Geometry.h"
 #include "win/detail/InputState.h"
 #include "win/detail/PaintState.h"
+#include "win/detail/PostableHandles.h"
 
 namespace win {
 
@@ -130,8 +131,7 @@ class WindowSystem {
   std::vector<WindowHandle> paintQueue_;  // shown windows that got an invalid part, each once
   std::uintptr_t nextSerial_ = 0x10000;
   // The live handles for posting threads, which may not read windows_.
-  mutable std::mutex postableMutex_;
-  std::unordered_set<std::uintptr_t> postable_;
+  detail::PostableHandles postable_;
 };
 
 }  // namespace win

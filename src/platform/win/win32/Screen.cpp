@@ -117,21 +117,6 @@ void PaintPending() {
 
 }  // namespace w32
 
-bool Region::Contains(int x, int y) const {
-  if (x < bounds.Left() || y < bounds.Top() || x >= bounds.Right() || y >= bounds.Bottom()) return false;
-  const double rx = std::min(ellipseWidth / 2.0, bounds.width / 2.0);
-  const double ry = std::min(ellipseHeight / 2.0, bounds.height / 2.0);
-  if (rx <= 0 || ry <= 0) return true;
-  // Pixel centres against the corner ellipses.
-  const double px = x + 0.5, py = y + 0.5;
-  const double cx =
-      px < bounds.Left() + rx ? bounds.Left() + rx : (px > bounds.Right() - rx ? bounds.Right() - rx : px);
-  const double cy =
-      py < bounds.Top() + ry ? bounds.Top() + ry : (py > bounds.Bottom() - ry ? bounds.Bottom() - ry : py);
-  const double dx = (px - cx) / rx, dy = (py - cy) / ry;
-  return dx * dx + dy * dy <= 1.0;
-}
-
 // One screen per process, shared with every other copy of the platform in it (its size, focus, mouse
 // and cursor are the display's). It lives as long as the process, like the windows it shows.
 Screen& Screen::Get() {
@@ -204,15 +189,6 @@ std::unique_ptr<gfx::Surface> Screen::CaptureWindow(WindowHandle window) {
   if (!detail::OnWindowThread("Screen::CaptureWindow") || !IsWindow(window)) return nullptr;
   w32::PaintPending();
   return ReadScreen(GetWindowRect(window));
-}
-
-bool Screen::WriteScreenshot(const std::string& pngPath) {
-  return detail::OnWindowThread("Screen::WriteScreenshot") && Surface().WritePng(pngPath);
-}
-
-bool Screen::WriteWindowScreenshot(WindowHandle window, const std::string& pngPath) {
-  auto shot = CaptureWindow(window);
-  return shot != nullptr && shot->WritePng(pngPath);
 }
 
 std::uint32_t Screen::PixelAt(gfx::Point p) {

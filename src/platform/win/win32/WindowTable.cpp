@@ -34,8 +34,7 @@ WindowRecord& WindowSystem::Add(HWND hwnd, Window* object, std::uint32_t exStyle
   record->dispatch = &DispatchHere;  // this copy's: Add runs in the window procedure of the window's class
   WindowRecord& added = *record;
   records_[hwnd] = std::move(record);
-  std::lock_guard lock(postableMutex_);
-  postable_.insert(reinterpret_cast<std::uintptr_t>(hwnd));
+  postable_.Add(ToHandle(hwnd));
   return added;
 }
 
@@ -44,15 +43,9 @@ void WindowSystem::Remove(HWND hwnd) {
   records_.erase(hwnd);
 }
 
-bool WindowSystem::AcceptsPosts(WindowHandle handle) const {
-  std::lock_guard lock(postableMutex_);
-  return postable_.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
-}
+bool WindowSystem::AcceptsPosts(WindowHandle handle) const { return postable_.Contains(handle); }
 
-void WindowSystem::StopPosts(WindowHandle handle) {
-  std::lock_guard lock(postableMutex_);
-  postable_.erase(reinterpret_cast<std::uintptr_t>(handle));
-}
+void WindowSystem::StopPosts(WindowHandle handle) { postable_.Remove(handle); }
 
 Result WindowSystem::Send(WindowHandle handle, MessageId id, WParam wParam, LParam lParam) {
   WindowRecord* record = Find(handle);

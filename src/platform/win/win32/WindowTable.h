@@ -17,6 +17,7 @@
 #include "win/Window.h"
 #include "win/detail/InputState.h"
 #include "win/detail/PaintState.h"
+#include "win/detail/PostableHandles.h"
 
 namespace win {
 
@@ -88,8 +89,7 @@ class WindowSystem {
   WindowSystem() = default;
   // Shared by every copy of the platform in the process (see Get): one build, one layout.
   std::unordered_map<HWND, std::unique_ptr<WindowRecord>> records_;
-  mutable std::mutex postableMutex_;
-  std::unordered_set<std::uintptr_t> postable_;
+  detail::PostableHandles postable_;
 };
 
 namespace w32 {
