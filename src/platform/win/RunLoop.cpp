@@ -16,6 +16,7 @@
 #include "win/ContainedFailure.h"
 #include "win/Message.h"
 #include "win/Screen.h"
+#include "win/detail/LoopQueues.h"
 #include "win/detail/ScreenInput.h"
 #include "win/detail/ThreadAffinity.h"
 #include "win/detail/WindowSystem.h"
@@ -24,34 +25,13 @@ namespace win {
 
 namespace {
 
-// Win32 raises shorter intervals to this minimum too; it keeps a zero-interval timer from starving the
-// loop on the virtual clock.
-constexpr Millis kMinimumTimerMs = 10;
 // How long a loop on the virtual clock may wait with nothing queued before it says so.
 constexpr int kVirtualStallWarningMs = 30000;
-
-struct Posted {
-  Message message;
-  std::function<void()> task;  // a task when set, else the message
-  DropHandler releaseIfDropped;
-};
-
-struct Timer {
-  std::uint64_t key = 0;  // CallAfter id, or 0 for a window timer
-  WindowHandle window = nullptr;
-  int id = 0;
-  Millis interval = 0;  // window timers repeat; callbacks run once
-  Millis due = 0;
-  std::uint64_t sequence = 0;
-  std::function<void()> callback;
-};
 
 }  // namespace
 
 struct RunLoop::State {
-  std::mutex mutex;  // guards posted, idle and the wake flag
-  std::deque<Posted> posted;
-  std::deque<std::function<void()>> idle;
+  detail::PostedQueue queue;  // any thread
   int wakeFd = -1;
 
   // Atomic so that Now may be read from any thread (a host stamps what it hears with it).
@@ -59,9 +39,7 @@ struct RunLoop::State {
   std::atomic<Millis> virtualNow{0};
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-  std::vector<Timer> timers;
-  std::uint64_t sequence = 0;
-  std::uint64_t nextCallbackKey = 1;
+  detail::TimerQueue timers;
 
   std::map<int, std::function<void()>> descriptors;
 
@@ -103,26 +81,17 @@ Millis RunLoop::Now() const {
 }
 
 void RunLoop::PostTask(std::function<void()> task) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->posted.push_back(Posted{Message{}, std::move(task), nullptr});
-  }
+  state_->queue.PostTask(std::move(task));
   WakeUp();
 }
 
 void RunLoop::PostWindowMessage(const Message& message, DropHandler releaseIfDropped) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->posted.push_back(Posted{message, nullptr, std::move(releaseIfDropped)});
-  }
+  state_->queue.PostWindowMessage(message, std::move(releaseIfDropped));
   WakeUp();
 }
 
 void RunLoop::PostIdleTask(std::function<void()> task) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->idle.push_back(std::move(task));
-  }
+  state_->queue.PostIdleTask(std::move(task));
   WakeUp();
 }
 
@@ -137,10 +106,7 @@ int RunLoop::NestingDepth() const {
   return detail::OnWindowThread("RunLoop::NestingDepth") ? state_->depth : 0;
 }
 
-bool RunLoop::HasIdleTasks() const {
-  std::lock_guard lock(state_->mutex);
-  return !state_->idle.empty();
-}
+bool RunLoop::HasIdleTasks() const { return state_->queue.HasIdleTasks(); }
 
 void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
   if (detail::OnWindowThread("RunLoop::WatchDescriptor")) state_->descriptors[fd] = std::move(ready);
@@ -153,42 +119,17 @@ void RunLoop::UnwatchDescriptor(int fd) {
 }
 
 void RunLoop::SetWindowTimer(WindowHandle window, int id, int elapseMs) {
-  KillWindowTimer(window, id);
-  Timer timer;
-  timer.window = window;
-  timer.id = id;
-  timer.interval = std::max<Millis>(kMinimumTimerMs, elapseMs);
-  timer.due = Now() + timer.interval;
-  timer.sequence = ++state_->sequence;
-  state_->timers.push_back(std::move(timer));
+  state_->timers.SetWindowTimer(window, id, elapseMs, Now());
   WakeUp();
 }
 
-bool RunLoop::KillWindowTimer(WindowHandle window, int id) {
-  auto& timers = state_->timers;
-  auto it = std::find_if(timers.begin(), timers.end(),
-                         [&](const Timer& t) { return t.key == 0 && t.window == window && t.id == id; });
-  if (it == timers.end()) return false;
-  timers.erase(it);
-  return true;
-}
+bool RunLoop::KillWindowTimer(WindowHandle window, int id) { return state_->timers.KillWindowTimer(window, id); }
 
-void RunLoop::KillWindowTimers(WindowHandle window) {
-  auto& timers = state_->timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [&](const Timer& t) { return t.key == 0 && t.window == window; }),
-               timers.end());
-}
+void RunLoop::KillWindowTimers(WindowHandle window) { state_->timers.KillWindowTimers(window); }
 
 std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
   if (!detail::OnWindowThread("RunLoop::CallAfter")) return 0;
-  Timer timer;
-  timer.key = state_->nextCallbackKey++;
-  timer.due = Now() + std::max<Millis>(0, delay);
-  timer.sequence = ++state_->sequence;
-  timer.callback = std::move(callback);
-  const std::uint64_t key = timer.key;
-  state_->timers.push_back(std::move(timer));
+  const std::uint64_t key = state_->timers.CallAt(Now() + std::max<Millis>(0, delay), std::move(callback));
   WakeUp();
   return key;
 }
@@ -196,60 +137,15 @@ std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
 // Refused, the callback would still run, after its owner went.
 void RunLoop::CancelCallback(std::uint64_t id) {
   detail::RequireWindowThread("RunLoop::CancelCallback");
-  auto& timers = state_->timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.key == id; }),
-               timers.end());
+  state_->timers.Cancel(id);
 }
 
-namespace {
+bool RunLoop::ServePosted() { return state_->queue.ServePosted(); }
 
-// The timer that is due first (ties: armed first); end() when none.
-std::vector<Timer>::iterator FirstDue(std::vector<Timer>& timers) {
-  return std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-  });
-}
+bool detail::DeliverPosted(const Message& m) { return WindowSystem::Get().Deliver(m); }
 
-// Runs one task or callback of the loop; what it throws ends that task only, so the loop (and the host
-// program around it) keeps serving the rest.
-void RunContained(const std::function<void()>& task) {
-  try {
-    task();
-  } catch (const std::exception& e) {
-    ReportContainedFailure(std::string("run loop: a task failed: ") + e.what());
-  } catch (...) {
-    ReportContainedFailure("run loop: a task failed");
-  }
-}
-
-}  // namespace
-
-// Runs what was posted before this turn began, one item at a time, so that a modal loop started by one
-// of them serves the rest (and what they post waits for the next turn, behind paint and timers).
-bool RunLoop::ServePosted() {
-  State& state = *state_;
-  std::size_t budget = 0;
-  {
-    std::lock_guard lock(state.mutex);
-    budget = state.posted.size();
-  }
-  bool ran = false;
-  for (; budget > 0; --budget) {
-    Posted item;
-    {
-      std::lock_guard lock(state.mutex);
-      if (state.posted.empty()) break;
-      item = std::move(state.posted.front());
-      state.posted.pop_front();
-    }
-    ran = true;
-    if (item.task) {
-      RunContained(item.task);
-    } else if (!WindowSystem::Get().Deliver(item.message) && item.releaseIfDropped) {
-      RunContained([&item] { item.releaseIfDropped(item.message); });
-    }
-  }
-  return ran;
+void detail::SendTimerMessage(WindowHandle window, int id) {
+  WindowSystem::Get().Send(window, Msg::Timer, static_cast<WParam>(id), 0);
 }
 
 // One turn of the loop: posted work (the one queue: there is no second one that could overtake it) and
@@ -265,7 +161,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   if (!state.descriptors.empty()) {
     std::vector<std::function<void()>> ready;
     for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);
-    for (auto& callback : ready) RunContained(callback);
+    for (auto& callback : ready) detail::RunLoopTask(callback);
   }
   if (ran) return true;
   // Painting comes before timers: a timer whose handler takes longer than its interval would otherwise
@@ -277,48 +173,15 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   }
   if (ran) return true;
   // Timers fire one per turn, so that posted work and painting between two due timers run in between.
-  auto due = FirstDue(state.timers);
-  if (due != state.timers.end() && due->due <= loop.Now()) {
-    ran = true;
-    if (due->key != 0) {
-      std::function<void()> callback = std::move(due->callback);
-      state.timers.erase(due);
-      RunContained(callback);
-    } else {
-      // Re-arm before the handler runs, so the handler can kill or re-arm it with another interval.
-      const Millis now = loop.Now();
-      Millis next = due->due + due->interval;
-      if (next <= now) next = now + due->interval;
-      due->due = next;
-      due->sequence = ++state.sequence;
-      WindowHandle window = due->window;
-      const int id = due->id;
-      WindowSystem::Get().Send(window, Msg::Timer, static_cast<WParam>(id), 0);
-    }
-  }
-  if (ran) return true;
+  if (state.timers.FireDue(loop.Now())) return true;
   if (state.virtualClock && !state.advanceTargets.empty() && state.virtualNow < state.advanceTargets.back()) {
     Millis next = state.advanceTargets.back();
-    auto firstDue = FirstDue(state.timers);
-    if (firstDue != state.timers.end() && firstDue->due < next)
-      next = std::max(state.virtualNow.load(), firstDue->due);
+    if (const std::optional<Millis> firstDue = state.timers.FirstDue(); firstDue && *firstDue < next)
+      next = std::max(state.virtualNow.load(), *firstDue);
     state.virtualNow = next;
     return true;
   }
-  if (!serveIdleTasks) return false;
-  std::function<void()> idleTask;
-  {
-    std::lock_guard lock(state.mutex);
-    if (!state.idle.empty()) {
-      idleTask = std::move(state.idle.front());
-      state.idle.pop_front();
-    }
-  }
-  if (idleTask) {
-    RunContained(idleTask);
-    return true;
-  }
-  return false;
+  return serveIdleTasks && state.queue.RunIdleTask();
 }
 
 namespace {
@@ -335,14 +198,11 @@ void DrainWake(int fd) {
 void RunLoop::Wait(bool idleTasksCount) {
   RunLoop& loop = *this;
   State& state = *state_;
-  {
-    std::lock_guard lock(state.mutex);
-    if (!state.posted.empty() || (idleTasksCount && !state.idle.empty())) return;
-  }
+  if (state.queue.HasPosted() || (idleTasksCount && state.queue.HasIdleTasks())) return;
   int timeout = -1;
   if (!state.virtualClock) {
-    auto due = FirstDue(state.timers);
-    if (due != state.timers.end()) timeout = static_cast<int>(std::max<Millis>(0, due->due - loop.Now()));
+    if (const std::optional<Millis> due = state.timers.FirstDue())
+      timeout = static_cast<int>(std::max<Millis>(0, *due - loop.Now()));
   } else {
     timeout = kVirtualStallWarningMs;
   }

@@ -19,15 +19,13 @@
 #include "win/ContainedFailure.h"
 #include "win/Message.h"
 #include "win/RunLoop.h"
+#include "win/detail/LoopQueues.h"
 #include "win/detail/ThreadAffinity.h"
 
 namespace win {
 
 namespace {
 
-// Win32 raises shorter intervals to this minimum too; it keeps a zero-interval timer from starving the
-// loop on the virtual clock.
-constexpr Millis kMinimumTimerMs = 10;
 // How long a loop on the virtual clock may wait with nothing queued before it says so.
 constexpr DWORD kVirtualStallWarningMs = 30000;
 // The pump window's messages: something was posted; the system timer for our next due timer.
@@ -37,43 +35,15 @@ constexpr UINT_PTR kTimerId = 1;
 // loop.
 constexpr int kPaintsPerTurn = 256;
 
-struct Posted {
-  Message message;
-  std::function<void()> task;  // a task when set, else the message
-  DropHandler releaseIfDropped;
-};
-
-struct Timer {
-  std::uint64_t key = 0;  // CallAfter id, or 0 for a window timer
-  WindowHandle window = nullptr;
-  int id = 0;
-  Millis interval = 0;  // window timers repeat; callbacks run once
-  Millis due = 0;
-  std::uint64_t sequence = 0;
-  std::function<void()> callback;
-};
-
-// The timer that is due first (ties: armed first); end() when none.
-std::vector<Timer>::iterator FirstDue(std::vector<Timer>& timers) {
-  return std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-  });
-}
-
+// What other code hands the loop is wrapped by that code (ContainTask), so that a task of another copy
+// of the platform in the process fails in its own copy; the loop's queues are the second line.
 constexpr char kTaskFailed[] = "run loop: a task failed";
-
-// Runs one task or callback of the loop; what it throws ends that task only. What other code hands the
-// loop comes wrapped by that code already (ContainTask), so that a task of another copy of the platform
-// in the process fails in its own copy; this is the loop's own second line.
-void RunContained(const std::function<void()>& task) { win::RunContained(task, kTaskFailed); }
 
 }  // namespace
 
 // The loop's state, where the pump window's procedure reaches it too.
 struct LoopData {
-  std::mutex mutex;  // guards posted and idle
-  std::deque<Posted> posted;
-  std::deque<std::function<void()>> idle;
+  detail::PostedQueue queue;  // any thread
   HANDLE wakeEvent = nullptr;
   std::atomic<HWND> pump{nullptr};
   std::atomic<bool> wakePosted{false};
@@ -82,9 +52,7 @@ struct LoopData {
   Millis virtualNow = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-  std::vector<Timer> timers;
-  std::uint64_t sequence = 0;
-  std::uint64_t nextCallbackKey = 1;
+  detail::TimerQueue timers;
 
   std::map<int, std::function<void()>> descriptors;
 
@@ -155,12 +123,9 @@ HWND PumpWindow() {
   pump = ::CreateWindowExW(0, L"TarvelPump", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
   state.pump.store(pump);
   // Work posted before the window existed.
-  {
-    std::lock_guard lock(state.mutex);
-    if (!state.posted.empty() && pump != nullptr) {
-      state.wakePosted = true;
-      ::PostMessageW(pump, kWakeMessage, 0, 0);
-    }
+  if (pump != nullptr && state.queue.HasPosted()) {
+    state.wakePosted = true;
+    ::PostMessageW(pump, kWakeMessage, 0, 0);
   }
   return pump;
 }
@@ -182,11 +147,7 @@ bool RunLoop::IsVirtual() const { return state_->virtualClock; }
 Millis RunLoop::Now() const { return state_->Now(); }
 
 void RunLoop::PostTask(std::function<void()> task) {
-  task = ContainTask(std::move(task), kTaskFailed);
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->posted.push_back(Posted{Message{}, std::move(task), nullptr});
-  }
+  state_->queue.PostTask(ContainTask(std::move(task), kTaskFailed));
   WakeUp();
 }
 
@@ -196,19 +157,12 @@ void RunLoop::PostWindowMessage(const Message& message, DropHandler releaseIfDro
       win::RunContained([&] { release(m); }, kTaskFailed);
     };
   }
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->posted.push_back(Posted{message, nullptr, std::move(releaseIfDropped)});
-  }
+  state_->queue.PostWindowMessage(message, std::move(releaseIfDropped));
   WakeUp();
 }
 
 void RunLoop::PostIdleTask(std::function<void()> task) {
-  task = ContainTask(std::move(task), kTaskFailed);
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->idle.push_back(std::move(task));
-  }
+  state_->queue.PostIdleTask(ContainTask(std::move(task), kTaskFailed));
   WakeUp();
 }
 
@@ -222,10 +176,7 @@ void RunLoop::WakeUp() {
 
 int RunLoop::NestingDepth() const { return detail::OnWindowThread("RunLoop::NestingDepth") ? state_->depth : 0; }
 
-bool RunLoop::HasIdleTasks() const {
-  std::lock_guard lock(state_->mutex);
-  return !state_->idle.empty();
-}
+bool RunLoop::HasIdleTasks() const { return state_->queue.HasIdleTasks(); }
 
 // Win32 has no descriptors to wait for: a watched one's callback runs once per turn.
 void RunLoop::WatchDescriptor(int fd, std::function<void()> ready) {
@@ -238,110 +189,48 @@ void RunLoop::UnwatchDescriptor(int fd) {
 }
 
 void RunLoop::SetWindowTimer(WindowHandle window, int id, int elapseMs) {
-  KillWindowTimer(window, id);
-  Timer timer;
-  timer.window = window;
-  timer.id = id;
-  timer.interval = std::max<Millis>(kMinimumTimerMs, elapseMs);
-  timer.due = Now() + timer.interval;
-  timer.sequence = ++state_->sequence;
-  state_->timers.push_back(std::move(timer));
+  state_->timers.SetWindowTimer(window, id, elapseMs, Now());
   w32::ArmTimers();
 }
 
-bool RunLoop::KillWindowTimer(WindowHandle window, int id) {
-  auto& timers = state_->timers;
-  auto it = std::find_if(timers.begin(), timers.end(),
-                         [&](const Timer& t) { return t.key == 0 && t.window == window && t.id == id; });
-  if (it == timers.end()) return false;
-  timers.erase(it);
-  return true;
-}
+bool RunLoop::KillWindowTimer(WindowHandle window, int id) { return state_->timers.KillWindowTimer(window, id); }
 
-void RunLoop::KillWindowTimers(WindowHandle window) {
-  auto& timers = state_->timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [&](const Timer& t) { return t.key == 0 && t.window == window; }),
-               timers.end());
-}
+void RunLoop::KillWindowTimers(WindowHandle window) { state_->timers.KillWindowTimers(window); }
 
 std::uint64_t RunLoop::CallAfter(Millis delay, std::function<void()> callback) {
   detail::BindWindowThread();
   if (!detail::OnWindowThread("RunLoop::CallAfter")) return 0;
   w32::PumpWindow();
-  Timer timer;
-  timer.key = state_->nextCallbackKey++;
-  timer.due = Now() + std::max<Millis>(0, delay);
-  timer.sequence = ++state_->sequence;
-  timer.callback = ContainTask(std::move(callback), kTaskFailed);
-  const std::uint64_t key = timer.key;
-  state_->timers.push_back(std::move(timer));
+  const std::uint64_t key = state_->timers.CallAt(Now() + std::max<Millis>(0, delay),
+                                                  ContainTask(std::move(callback), kTaskFailed));
   w32::ArmTimers();
   return key;
 }
 
 void RunLoop::CancelCallback(std::uint64_t id) {
   detail::RequireWindowThread("RunLoop::CancelCallback");
-  auto& timers = state_->timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.key == id; }),
-               timers.end());
+  state_->timers.Cancel(id);
 }
 
 namespace {
 
-// Runs what was posted before this call began, one item at a time, so that a modal loop started by one
-// of them serves the rest (and what they post waits for the next turn, behind paint and timers).
-bool ServePostedItems(LoopData& state) {
-  std::size_t budget = 0;
-  {
-    std::lock_guard lock(state.mutex);
-    budget = state.posted.size();
-  }
-  bool ran = false;
-  for (; budget > 0; --budget) {
-    Posted item;
-    {
-      std::lock_guard lock(state.mutex);
-      if (state.posted.empty()) break;
-      item = std::move(state.posted.front());
-      state.posted.pop_front();
-    }
-    ran = true;
-    if (item.task) {
-      RunContained(item.task);
-    } else if (!WindowSystem::Get().Deliver(item.message) && item.releaseIfDropped) {
-      RunContained([&item] { item.releaseIfDropped(item.message); });
-    }
-  }
-  return ran;
-}
-
-// Fires the first due timer, if one is due. True when it fired one.
+// Fires the first due timer, if one is due; the pump window's system timer follows. True when it fired
+// one.
 bool FireDueTimer(LoopData& state) {
-  auto due = FirstDue(state.timers);
-  if (due == state.timers.end() || due->due > state.Now()) return false;
-  if (due->key != 0) {
-    std::function<void()> callback = std::move(due->callback);
-    state.timers.erase(due);
-    RunContained(callback);
-  } else {
-    // Re-arm before the handler runs, so the handler can kill or re-arm it with another interval.
-    const Millis now = state.Now();
-    Millis next = due->due + due->interval;
-    if (next <= now) next = now + due->interval;
-    due->due = next;
-    due->sequence = ++state.sequence;
-    const WindowHandle window = due->window;
-    const int id = due->id;
-    WindowSystem::Get().Send(window, Msg::Timer, static_cast<WParam>(id), 0);
-  }
+  if (!state.timers.FireDue(state.Now())) return false;
   w32::ArmTimers();
   return true;
 }
 
 }  // namespace
 
-bool RunLoop::ServePosted() { return ServePostedItems(*state_); }
+bool detail::DeliverPosted(const Message& m) { return WindowSystem::Get().Deliver(m); }
+
+void detail::SendTimerMessage(WindowHandle window, int id) {
+  WindowSystem::Get().Send(window, Msg::Timer, static_cast<WParam>(id), 0);
+}
+
+bool RunLoop::ServePosted() { return state_->queue.ServePosted(); }
 
 namespace {
 
@@ -380,7 +269,7 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   if (!state.descriptors.empty()) {
     std::vector<std::function<void()>> ready;
     for (auto& [fd, callback] : state.descriptors) ready.push_back(callback);
-    for (auto& callback : ready) RunContained(callback);
+    for (auto& callback : ready) detail::RunLoopTask(callback);
   }
   bool quit = false;
   int quitCode = 0;
@@ -394,38 +283,22 @@ bool RunLoop::Turn(bool serveIdleTasks) {
   if (FireDueTimer(state)) return true;
   if (state.virtualClock && !state.advanceTargets.empty() && state.virtualNow < state.advanceTargets.back()) {
     Millis next = state.advanceTargets.back();
-    auto firstDue = FirstDue(state.timers);
-    if (firstDue != state.timers.end() && firstDue->due < next) next = std::max(state.virtualNow, firstDue->due);
+    if (const std::optional<Millis> firstDue = state.timers.FirstDue(); firstDue && *firstDue < next)
+      next = std::max(state.virtualNow, *firstDue);
     state.virtualNow = next;
     return true;
   }
-  if (!serveIdleTasks) return false;
-  std::function<void()> idleTask;
-  {
-    std::lock_guard lock(state.mutex);
-    if (!state.idle.empty()) {
-      idleTask = std::move(state.idle.front());
-      state.idle.pop_front();
-    }
-  }
-  if (idleTask) {
-    RunContained(idleTask);
-    return true;
-  }
-  return false;
+  return serveIdleTasks && state.queue.RunIdleTask();
 }
 
 // Waits for posted work, a system message or the next timer (real clock only).
 void RunLoop::Wait(bool idleTasksCount) {
   State& state = *state_;
-  {
-    std::lock_guard lock(state.mutex);
-    if (!state.posted.empty() || (idleTasksCount && !state.idle.empty())) return;
-  }
+  if (state.queue.HasPosted() || (idleTasksCount && state.queue.HasIdleTasks())) return;
   DWORD timeout = INFINITE;
   if (!state.virtualClock) {
-    auto due = FirstDue(state.timers);
-    if (due != state.timers.end()) timeout = static_cast<DWORD>(std::max<Millis>(0, due->due - Now()));
+    if (const std::optional<Millis> due = state.timers.FirstDue())
+      timeout = static_cast<DWORD>(std::max<Millis>(0, *due - Now()));
   } else {
     timeout = kVirtualStallWarningMs;
   }
@@ -505,9 +378,9 @@ LRESULT CALLBACK PumpProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case kWakeMessage:
       state.wakePosted = false;
       // A loop of ours serves the queue in its turns; a host's loop has only this message to do it.
-      if (state.depth == 0 && ServePostedItems(state)) {
-        std::lock_guard lock(state.mutex);
-        if (!state.posted.empty() && !state.wakePosted.exchange(true)) ::PostMessageW(hwnd, kWakeMessage, 0, 0);
+      if (state.depth == 0 && state.queue.ServePosted() && state.queue.HasPosted() &&
+          !state.wakePosted.exchange(true)) {
+        ::PostMessageW(hwnd, kWakeMessage, 0, 0);
       }
       return 0;
     case WM_TIMER:
@@ -526,12 +399,12 @@ void ArmTimers() {
   LoopData& state = *g_loop;
   HWND pump = state.pump.load();
   if (pump == nullptr || state.virtualClock) return;
-  auto due = FirstDue(state.timers);
-  if (due == state.timers.end()) {
+  const std::optional<Millis> due = state.timers.FirstDue();
+  if (!due) {
     ::KillTimer(pump, kTimerId);
     return;
   }
-  const Millis delay = std::max<Millis>(USER_TIMER_MINIMUM, due->due - state.Now());
+  const Millis delay = std::max<Millis>(USER_TIMER_MINIMUM, *due - state.Now());
   ::SetTimer(pump, kTimerId, static_cast<UINT>(delay), nullptr);
 }
 
