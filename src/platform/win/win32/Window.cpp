@@ -254,6 +254,52 @@ HWND StackRoot(HWND hwnd) {
   return hwnd;
 }
 
+bool IsTopMostStyle(HWND hwnd) { return (::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+bool Owns(HWND owner, HWND hwnd) {
+  for (HWND w = ::GetWindow(hwnd, GW_OWNER); w != nullptr; w = ::GetWindow(w, GW_OWNER)) {
+    if (w == owner) return true;
+  }
+  return false;
+}
+
+// Wine's display driver tells the X server of a top-level window's new place only when the window comes
+// to the top of the visible stack: one placed below another, or raised while user32 keeps its owned or
+// top-most windows above it, keeps its old place on the display, and another window's pixels show where
+// it should be. After user32 has the order, this makes the display show the same: `bottom` and every
+// visible window of the process above it are raised, bottom to top, each to the top. What user32 would
+// keep above the window being raised (the windows it owns, top-most windows) is hidden meanwhile, with
+// SetWindowPos (no WM_SHOWWINDOW reaches a window: nothing of ours sees it), and shown again in its turn.
+// user32's order ends as it was.
+void RestackOnDisplay(HWND bottom) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  if ((SystemStyle(bottom) & WS_VISIBLE) == 0) return;
+  const DWORD process = ::GetCurrentProcessId();
+  std::vector<HWND> stack{bottom};  // bottom to top
+  for (HWND w = ::GetWindow(bottom, GW_HWNDPREV); w != nullptr; w = ::GetWindow(w, GW_HWNDPREV)) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    if (owner == process && (SystemStyle(w) & WS_VISIBLE) != 0) stack.push_back(w);
+  }
+  std::vector<bool> hidden(stack.size(), false);
+  for (std::size_t i = 0; i < stack.size(); ++i) {
+    const HWND w = stack[i];
+    const bool topMost = IsTopMostStyle(w);
+    bool blocked = false;
+    for (std::size_t j = i + 1; j < stack.size() && !blocked; ++j) {
+      blocked = !hidden[j] && (Owns(w, stack[j]) || (IsTopMostStyle(stack[j]) && !topMost));
+    }
+    if (blocked) {
+      for (std::size_t j = i + 1; j < stack.size(); ++j) {
+        if (hidden[j]) continue;
+        ::SetWindowPos(stack[j], nullptr, 0, 0, 0, 0, kFlags | SWP_NOZORDER | SWP_HIDEWINDOW);
+        hidden[j] = true;
+      }
+    }
+    ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, kFlags | (hidden[i] ? SWP_SHOWWINDOW : 0));
+  }
+}
+
 // A top-level window shown goes to the top, as user32 raises it; an owned window goes directly above the
 // windows of its owner's stack instead (owned popups stay with their owners, above windows that came up
 // over the owner).
@@ -271,6 +317,7 @@ void RaiseTopLevel(HWND hwnd) {
     HWND above = ::GetWindow(w, GW_HWNDPREV);
     if (above == hwnd) return;  // already directly above
     ::SetWindowPos(hwnd, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, kFlags);
+    if (above != nullptr) RestackOnDisplay(hwnd);
     return;
   }
 }
@@ -360,9 +407,14 @@ bool SetZOrder(WindowHandle window, ZOrder::Place place) {
       if (w != hwnd && StackRoot(w) == hwnd) owned.push_back(w);
     }
     for (HWND w : owned) ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, kFlags);
-    return ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kFlags) != FALSE;  // user32 keeps it beneath them
+    const bool placed = ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kFlags) != FALSE;  // beneath them
+    if (placed && !owned.empty()) RestackOnDisplay(hwnd);
+    return placed;
   }
-  return ::SetWindowPos(hwnd, place == ZOrder::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, kFlags) != FALSE;
+  const bool placed =
+      ::SetWindowPos(hwnd, place == ZOrder::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, kFlags) != FALSE;
+  if (placed && place == ZOrder::Bottom && !IsChildStyle(hwnd)) RestackOnDisplay(hwnd);
+  return placed;
 }
 
 bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
@@ -373,7 +425,10 @@ bool SetZOrderAfter(WindowHandle window, WindowHandle insertAfter) {
   if (IsChildStyle(hwnd) && ::GetParent(hwnd) != ::GetParent(after)) return false;
   if (!IsChildStyle(hwnd)) w32::SyncWithDisplay();
   // "After" in user32's terms is directly below.
-  return ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+  const bool placed =
+      ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+  if (placed && !IsChildStyle(hwnd)) RestackOnDisplay(hwnd);
+  return placed;
 }
 
 Rect GetClientRect(WindowHandle window) {
