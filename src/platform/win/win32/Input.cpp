@@ -78,10 +78,10 @@ WindowHandle OwnerOf(WindowHandle topLevel) {
   return topLevel != nullptr ? ToHandle(::GetWindow(ToHwnd(topLevel), GW_OWNER)) : nullptr;
 }
 
-// As user32 activates a clicked window's top-level window (without moving the focus).
+// As user32 activates a clicked window's top-level window (without moving the focus): it comes up with
+// the windows it owns.
 void RaiseForClick(WindowHandle topLevel) {
-  if (WindowSystem::Get().Find(topLevel) != nullptr)
-    ::SetWindowPos(ToHwnd(topLevel), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (WindowSystem::Get().Find(topLevel) != nullptr) SetZOrder(topLevel, ZOrder::Top);
 }
 
 // On the real clock user32's capture and focus follow ours, so the system's mouse and keys reach the

@@ -217,14 +217,23 @@ int GetDlgCtrlID(WindowHandle window) {
   return window != nullptr && ::IsWindow(ToHwnd(window)) ? ::GetDlgCtrlID(ToHwnd(window)) : 0;
 }
 
+namespace {
+
+BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM windows) {
+  if (WindowSystem::Get().Find(hwnd) != nullptr && !IsChildStyle(hwnd))
+    reinterpret_cast<std::vector<WindowHandle>*>(windows)->push_back(ToHandle(hwnd));
+  return TRUE;
+}
+
+}  // namespace
+
 // Our top-level windows bottom to top, as user32 stacks them (owned windows above their owners).
 std::vector<WindowHandle> GetTopLevelWindows() {
   if (!OnThread("GetTopLevelWindows")) return {};
-  auto& system = WindowSystem::Get();
+  // The thread's top-level windows in one list, top first (one request to the window manager, where a
+  // walk with GW_HWNDNEXT makes one for each window).
   std::vector<WindowHandle> windows;
-  for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
-    if (system.Find(w) != nullptr && !IsChildStyle(w)) windows.push_back(ToHandle(w));
-  }
+  ::EnumThreadWindows(::GetCurrentThreadId(), CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
   std::reverse(windows.begin(), windows.end());
   return windows;
 }
@@ -270,10 +279,12 @@ bool Owns(HWND owner, HWND hwnd) {
 // visible window of the process above it are raised, bottom to top, each to the top. What user32 would
 // keep above the window being raised (the windows it owns, top-most windows) is hidden meanwhile, with
 // SetWindowPos (no WM_SHOWWINDOW reaches a window: nothing of ours sees it), and shown again in its turn.
-// user32's order ends as it was.
+// user32's order ends as it was. Windows itself shows user32's order: there this does nothing.
 void RestackOnDisplay(HWND bottom) {
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  if ((SystemStyle(bottom) & WS_VISIBLE) == 0) return;
+  static const bool kDisplayFollowsOnlyRaises =
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!kDisplayFollowsOnlyRaises || (SystemStyle(bottom) & WS_VISIBLE) == 0) return;
   const DWORD process = ::GetCurrentProcessId();
   std::vector<HWND> stack{bottom};  // bottom to top
   for (HWND w = ::GetWindow(bottom, GW_HWNDPREV); w != nullptr; w = ::GetWindow(w, GW_HWNDPREV)) {
