@@ -135,8 +135,8 @@ TEST_F(WifiQrDialogTest, CodeEventShowsTheCodeAndASecondOneMovesTheLayout) {
         EXPECT_EQ(dialog.Step2Circle(), (gfx::Rect{240, dialog.ScanRect().Bottom() + 86, 19, 19}));
         // The first code's pixels (a new image may well reuse the freed one's address).
         const auto qrPixels = [&dialog] {
-          const gfx::Surface& frame = dialog.QrImage()->Frame(0);
-          return std::vector<std::uint8_t>(frame.Data(), frame.Data() + frame.Stride() * frame.Height());
+          const gfx::Surface& qr = dialog.QrImage()->Frame(0);
+          return std::vector<std::uint8_t>(qr.Data(), qr.Data() + qr.Stride() * qr.Height());
         };
         const std::vector<std::uint8_t> first = qrPixels();
         const int firstScanTop = dialog.ScanRect().y;
